@@ -1,0 +1,102 @@
+#include "app/startup.h"
+
+#include <iostream>
+#include <sys/stat.h>
+
+#include "app/app.h"
+#include "core/paths.h"
+#include "core/textfile.h"
+
+namespace virlo {
+namespace {
+
+void makeFolders(const std::string& folder) {
+    for (size_t p = folder.find('/', 1); p != std::string::npos; p = folder.find('/', p + 1))
+        ::mkdir(folder.substr(0, p).c_str(), 0777);
+}
+
+// The settings text at path, writing the default file there first when it is missing or empty.
+std::optional<std::string> loadOrCreate(const std::string& path) {
+    if (fileSize(path) == 0 && !writeDefaultConfig(path))
+        return std::nullopt;
+    return readTextFile(path);
+}
+
+} // namespace
+
+void startUp(App& app, const StartupEnvironment& environment) {
+    State& s = app.state;
+    Surface& canvas = app.canvas;
+    s.programDirectory = directoryOf(environment.programPath);
+    s.configPath = s.programDirectory + "virlo.cfg";
+    s.commandLine = environment.commandLine;
+    app.store.clearLongDescriptions();
+    s.zoomFactor = 2.0f;
+    s.minimumCellWidth = 25;
+    s.maximumCellWidth = 50;
+    s.nameFontSize = 6;
+    s.infoFontSize = 4;
+    canvas.setBackgroundColor(app.toolkit.windowColor());
+    canvas.setPenColor(app.toolkit.windowTextColor());
+    canvas.setPenStyle(PenStyle::Solid);
+    canvas.setFillPattern(1);
+    canvas.setPenWidth(1);
+    canvas.setFontName("Arial");
+    s.selectedCell = -1;
+    s.selectedLink = -1;
+    s.currentColor = kWhite;
+    s.currentFillStyle = 0;
+    s.doubleDraw = true;
+    s.htmlCellsPerRow = 5;
+    s.crlfTab = "\r\n\t";
+    app.toolkit.processPendingEvents();
+    ClientArea area = app.toolkit.mainClientArea();
+    canvas.setWidth(area.width);
+    canvas.setHeight(area.height);
+    s.isSaved = true;
+    s.actionKey = "k";
+    s.quoteChar = "\"";
+    readConfig(app);
+}
+
+bool writeDefaultConfig(const std::string& path) {
+    return writeFileSafely(path, defaultConfigText());
+}
+
+void readConfig(App& app) {
+    std::optional<std::string> text = loadOrCreate(app.state.configPath);
+    if (!text) {
+        std::string fallback = userConfigPath();
+        if (fallback != app.state.configPath) {
+            makeFolders(directoryOf(fallback));
+            text = loadOrCreate(fallback);
+            if (text)
+                app.state.configPath = fallback;
+        }
+    }
+    if (!text) {
+        if (!app.settingsFallbackReported) {
+            std::cerr << "Virlo: innstillingsfilen " << app.state.configPath
+                      << " kan verken leses eller skrives; standardinnstillingene brukes.\n";
+            app.settingsFallbackReported = true;
+        }
+        text = defaultConfigText();
+    }
+    applySettings(app, parseConfig(*text));
+}
+
+void applySettings(App& app, const Settings& settings) {
+    State& s = app.state;
+    s.minimumCellWidth = settings.minimumCellWidth;
+    s.maximumCellWidth = settings.maximumCellWidth;
+    s.nameFontSize = settings.nameFontSize;
+    s.infoFontSize = settings.infoFontSize;
+    // An empty font name would leave the board without a typeface; keep the one in force.
+    if (!settings.fontName.empty())
+        app.canvas.setFontName(settings.fontName);
+    if (settings.doubleDraw)
+        s.doubleDraw = *settings.doubleDraw;
+    s.actionKey = settings.actionKey;
+}
+
+} // namespace virlo

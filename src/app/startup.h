@@ -1,0 +1,29 @@
+// Start-up, from the program's path and command line to an idle board, and the settings
+// file: reading it, and writing the default one when it is missing or empty.
+#pragma once
+
+#include <string>
+
+#include "core/config.h"
+
+namespace virlo {
+
+struct App;
+
+struct StartupEnvironment {
+    std::string programPath; // full path of the running program file
+    std::string commandLine; // the arguments, joined by spaces
+};
+
+void startUp(App& app, const StartupEnvironment& environment);
+
+// Sets the seven settings from the settings file, writing the default file first when it is
+// missing or empty. Falls back to the user's configuration folder, then to the built-in
+// defaults (said once on standard error).
+void readConfig(App& app);
+// Writes the default file at path; false when it cannot be written.
+bool writeDefaultConfig(const std::string& path);
+
+void applySettings(App& app, const Settings& settings);
+
+} // namespace virlo

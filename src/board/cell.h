@@ -1,0 +1,25 @@
+// Laying out and drawing one method cell: tokens, word wrapping, the cell's box and its record
+// in sizeList.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace virlo {
+
+struct App;
+
+// Tokens end after each space, period and comma; the last token is what follows the last
+// break character (empty when the text ends with one). At least one token.
+int countTokens(std::string_view text);
+// Token n, counted from 1; beyond the count, the last token.
+std::string tokenAt(std::string_view text, int n);
+
+// Greedy line filling in the surface's current font from the current x; prints when print is
+// set. Returns the board y just below the last line.
+float drawWrappedText(App& app, std::string_view text, float width, float y, bool print);
+
+// Draws cell i and writes line i of sizeList; a cell with an empty name draws nothing.
+void drawCell(App& app, int i);
+
+} // namespace virlo

@@ -1,0 +1,18 @@
+// Link geometry: which edges a link joins, drawing one link and recording its end points in
+// linkSizeList, and removing links whose cells are gone.
+#pragma once
+
+namespace virlo {
+
+struct App;
+
+// 0 target above, 1 to the right, 2 below, 3 to the left, from the two box centres.
+int linkDirection(float ax, float ay, float bx, float by);
+
+// Draws link j and writes line j of linkSizeList; empties link j when one of its cells is gone.
+void drawLinks(App& app, int j);
+
+// Removes every empty line of linkList with the line of linkSizeList at the same index.
+void purgeEmptyLinks(App& app);
+
+} // namespace virlo

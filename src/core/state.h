@@ -1,0 +1,48 @@
+// The application state: every process-wide value the program's procedures read and write,
+// with its value before the settings file is read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace virlo {
+
+inline constexpr std::int32_t kWhite = 16777215; // palette colour 15
+inline constexpr std::int32_t kBlack = 0;
+inline constexpr std::int32_t kRed = 255;
+inline constexpr std::int32_t kDarkRed = 128;
+
+struct State {
+    float zoomFactor = 2.0f;
+    float minimumCellWidth = 25;
+    float maximumCellWidth = 50;
+    std::int16_t nameFontSize = 6;
+    std::int16_t infoFontSize = 4;
+    bool doubleDraw = true;
+    std::string actionKey = "k";
+
+    int selectedCell = -1;
+    int selectedLink = -1;
+    float dragStartX = 0;
+    float dragStartY = 0;
+    std::int32_t newCellX = 0;
+    std::int32_t newCellY = 0;
+    std::int32_t currentColor = kWhite;
+    std::int32_t currentFillStyle = 0;
+
+    bool isSaved = true;
+    std::string currentFileName;   // without folder; empty when the project has no file
+    std::string currentFileFolder; // ends with the folder separator; empty when none
+
+    std::string commandLine;
+    std::string programDirectory; // ends with the folder separator
+    std::string configPath;
+    std::string crlfTab = "\r\n\t";
+    std::string quoteChar = "\"";
+    std::int16_t htmlCellsPerRow = 5;
+    std::string tempFolder;
+
+    void markModified() { isSaved = false; }
+};
+
+} // namespace virlo

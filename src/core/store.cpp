@@ -1,0 +1,60 @@
+#include "core/store.h"
+
+#include "core/codec.h"
+
+namespace virlo {
+
+std::string Store::getLongDescription(int i) const {
+    if (i < 0 || static_cast<size_t>(i) >= longDescriptions_.size())
+        return {};
+    return longDescriptions_[static_cast<size_t>(i)];
+}
+
+void Store::setLongDescription(int i, std::string text) {
+    if (i < 0)
+        return;
+    if (static_cast<size_t>(i) >= longDescriptions_.size())
+        longDescriptions_.resize(static_cast<size_t>(i) + 1);
+    longDescriptions_[static_cast<size_t>(i)] = std::move(text);
+}
+
+void Store::removeLongDescription(int i) {
+    if (i < 0 || static_cast<size_t>(i) >= longDescriptions_.size())
+        return;
+    longDescriptions_.erase(longDescriptions_.begin() + i);
+}
+
+void Store::clearLongDescriptions() { longDescriptions_.clear(); }
+
+int Store::firstItemIndexOf(std::string_view record) const {
+    if (recordIndexVersion_ != itemList.version()) {
+        firstIndexByRecord_.clear();
+        const auto& lines = itemList.lines();
+        for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i)
+            firstIndexByRecord_[lines[static_cast<size_t>(i)]] = i;
+        recordIndexVersion_ = itemList.version();
+    }
+    auto it = firstIndexByRecord_.find(record);
+    return it == firstIndexByRecord_.end() ? -1 : it->second;
+}
+
+int Store::lastItemIndexNamed(std::string_view name) const {
+    if (nameIndexVersion_ != itemList.version()) {
+        lastIndexByName_.clear();
+        const auto& lines = itemList.lines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            lastIndexByName_[getTagValue(lines[i], "methodName")] = static_cast<int>(i);
+        nameIndexVersion_ = itemList.version();
+    }
+    auto it = lastIndexByName_.find(std::string(name));
+    return it == lastIndexByName_.end() ? -1 : it->second;
+}
+
+void Store::clearLists() {
+    itemList.clear();
+    sizeList.clear();
+    linkList.clear();
+    linkSizeList.clear();
+}
+
+} // namespace virlo

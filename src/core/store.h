@@ -1,0 +1,54 @@
+// The document store: the one open project as four parallel lists of tagged records, the
+// long description of every method, and the project's name and description.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/textlist.h"
+
+namespace virlo {
+
+class Store {
+public:
+    Store() = default;
+    Store(const Store&) = delete; // the derived indexes point into this store's lines
+    Store& operator=(const Store&) = delete;
+
+    TextList itemList;     // item records, one per method cell
+    TextList sizeList;     // box record of each cell as last drawn, parallel to itemList
+    TextList linkList;     // link records
+    TextList linkSizeList; // box record of each link as last drawn, parallel to linkList
+
+    std::string projectName;
+    std::string projectDescription;
+
+    // Slot i holds the procedure text of the method on line i of itemList.
+    std::string getLongDescription(int i) const;
+    void setLongDescription(int i, std::string text);
+    // Called after line i has left itemList: the later slots move down by one.
+    void removeLongDescription(int i);
+    void clearLongDescriptions();
+
+    // Index of the first line of itemList equal to record, or -1. Same answer as a scan from
+    // the top; backed by an index rebuilt when itemList changes.
+    int firstItemIndexOf(std::string_view record) const;
+    // Index of the last item whose methodName equals name, or -1 (later matches win).
+    int lastItemIndexNamed(std::string_view name) const;
+
+    // The four lists emptied, as a new project or a load begins.
+    void clearLists();
+
+private:
+    std::vector<std::string> longDescriptions_;
+
+    mutable std::uint64_t recordIndexVersion_ = ~std::uint64_t{0};
+    mutable std::unordered_map<std::string_view, int> firstIndexByRecord_;
+    mutable std::uint64_t nameIndexVersion_ = ~std::uint64_t{0};
+    mutable std::unordered_map<std::string, int> lastIndexByName_;
+};
+
+} // namespace virlo

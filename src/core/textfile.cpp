@@ -1,0 +1,164 @@
+#include "core/textfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/cp1252.h"
+#include "core/paths.h"
+
+namespace virlo {
+
+std::string systemErrorText(int e) {
+    switch (e) {
+    case ENOENT:
+        return "Filen eller mappen finnes ikke.";
+    case EACCES:
+    case EPERM:
+        return "Ingen tilgang.";
+    case ENOSPC:
+    case EDQUOT:
+        return "Det er ikke mer plass på disken.";
+    case EROFS:
+        return "Stedet er skrivebeskyttet.";
+    case EISDIR:
+        return "Navnet er en mappe, ikke en fil.";
+    case ENOTDIR:
+        return "En del av stien er ikke en mappe.";
+    case ENAMETOOLONG:
+        return "Filnavnet er for langt.";
+    case EIO:
+        return "Inn- eller utlesing feilet.";
+    default:
+        return std::string("Systemfeil: ") + std::strerror(e);
+    }
+}
+
+namespace {
+void setReason(std::string* reason, int e) {
+    if (reason)
+        *reason = systemErrorText(e);
+}
+} // namespace
+
+std::optional<std::string> readFileBytes(const std::string& path, std::string* reason) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setReason(reason, errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        setReason(reason, EISDIR);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int e = errno;
+            ::close(fd);
+            setReason(reason, e);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> readTextFile(const std::string& path, std::string* reason) {
+    auto bytes = readFileBytes(path, reason);
+    if (!bytes)
+        return std::nullopt;
+    return decodeCp1252(*bytes);
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* reason) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+        setReason(reason, EISDIR);
+        return false;
+    }
+    std::string folder = directoryOf(path);
+    std::string temp = (folder.empty() ? std::string("./") : folder) + "." +
+                       fileNameOf(path) + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        setReason(reason, errno);
+        return false;
+    }
+    auto fail = [&](int e) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        setReason(reason, e);
+        return false;
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    // An existing file keeps its permissions; a new one gets the usual ones.
+    mode_t mode = 0666;
+    if (::stat(path.c_str(), &target) == 0) {
+        mode = target.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    if (::fchmod(fd, mode) != 0 && errno != EPERM)
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        setReason(reason, e);
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        setReason(reason, e);
+        return false;
+    }
+    return true;
+}
+
+void LineWriter::line(std::string_view text) {
+    utf8_.append(text);
+    utf8_.append("\r\n");
+}
+
+std::string LineWriter::bytes(bool* lossy) const { return encodeCp1252(utf8_, lossy); }
+
+} // namespace virlo

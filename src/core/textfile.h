@@ -1,0 +1,40 @@
+// Whole-file reading and safe writing. A write goes to a temporary file beside the target,
+// is flushed and then renamed over it, so a failed write never destroys the previous file.
+// Failures come back as a Norwegian reason for the message box.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace virlo {
+
+// The bytes of a whole file; nullopt with a reason when it cannot be read.
+std::optional<std::string> readFileBytes(const std::string& path, std::string* reason = nullptr);
+// A whole Windows-1252 file as UTF-8 text.
+std::optional<std::string> readTextFile(const std::string& path, std::string* reason = nullptr);
+
+bool fileExists(const std::string& path);
+// Size in bytes; 0 when there is no such file.
+std::uint64_t fileSize(const std::string& path);
+
+bool writeFileSafely(const std::string& path, std::string_view bytes,
+                     std::string* reason = nullptr);
+
+// Collects UTF-8 lines, each ended by CR LF, and gives them as Windows-1252 bytes.
+class LineWriter {
+public:
+    void line(std::string_view text);
+    void text(std::string_view text) { utf8_.append(text); } // without a line end
+    const std::string& utf8() const { return utf8_; }
+    std::string bytes(bool* lossy = nullptr) const;
+
+private:
+    std::string utf8_;
+};
+
+// Norwegian text for a system error number.
+std::string systemErrorText(int errorNumber);
+
+} // namespace virlo

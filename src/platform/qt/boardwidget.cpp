@@ -1,0 +1,169 @@
+#include "platform/qt/boardwidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+
+#include "platform/qt/surfacepainter.h"
+
+namespace virlo {
+
+BoardWidget::BoardWidget(Surface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+    setObjectName("canvas");
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    surface_.setObserver(this);
+    surfaceGeometryChanged();
+}
+
+BoardWidget::~BoardWidget() { surface_.setObserver(nullptr); }
+
+double BoardWidget::pixelsPerMm() const { return logicalDpiX() / 25.4; }
+
+QPointF BoardWidget::toBoard(const QPointF& pixel) const {
+    double ppu = pixelsPerUnit();
+    return ppu > 0 ? pixel / ppu : QPointF();
+}
+
+int BoardWidget::keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::KeypadModifier)
+        return 0;
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return 48 + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return 65 + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+int BoardWidget::modifierSetOf(Qt::KeyboardModifiers m) {
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+           ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+int BoardWidget::buttonSetOf(Qt::MouseButtons b) {
+    return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
+           ((b & Qt::MiddleButton) ? 4 : 0);
+}
+
+void BoardWidget::surfaceGeometryChanged() {
+    double ppm = pixelsPerMm();
+    QRect g(static_cast<int>(std::lround(surface_.left() * ppm)),
+            static_cast<int>(std::lround(surface_.top() * ppm)),
+            std::max(1, static_cast<int>(std::lround(surface_.width() * ppm))),
+            std::max(1, static_cast<int>(std::lround(surface_.height() * ppm))));
+    if (g != geometry())
+        setGeometry(g);
+    update();
+}
+
+void BoardWidget::surfaceCleared() {
+    dirtyPending_ = false;
+    update();
+}
+
+void BoardWidget::surfaceDrawn(const BoardRect& bounds) {
+    // Many operations arrive in one handler; they are gathered into one repaint.
+    if (!dirtyPending_) {
+        dirty_ = bounds;
+        dirtyPending_ = true;
+        QTimer::singleShot(0, this, &BoardWidget::flushDirty);
+    } else {
+        dirty_ = dirty_.united(bounds);
+    }
+}
+
+void BoardWidget::flushDirty() {
+    if (!dirtyPending_)
+        return;
+    dirtyPending_ = false;
+    update(pixelRect(dirty_, 8));
+}
+
+void BoardWidget::feedbackChanged() {
+    QRect now = feedbackPixelRect();
+    update(shownFeedback_.adjusted(-2, -2, 2, 2));
+    update(now.adjusted(-2, -2, 2, 2));
+    shownFeedback_ = now;
+}
+
+QRect BoardWidget::pixelRect(const BoardRect& r, int margin) const {
+    double ppu = pixelsPerUnit();
+    return QRectF(QPointF(r.left * ppu, r.top * ppu), QPointF(r.right * ppu, r.bottom * ppu))
+        .toAlignedRect()
+        .adjusted(-margin, -margin, margin, margin);
+}
+
+QRect BoardWidget::feedbackPixelRect() const {
+    const FeedbackRectangle& d = surface_.demoRectangle();
+    if (!d.visible)
+        return {};
+    double ppu = pixelsPerUnit();
+    return QRectF(d.left * ppu, d.top * ppu, d.width * ppu, d.height * ppu)
+        .normalized()
+        .toAlignedRect();
+}
+
+void BoardWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), toQColor(surface_.backgroundColor()));
+    paintSurface(painter, surface_, pixelsPerMm(), QRectF(event->rect()));
+    const FeedbackRectangle& d = surface_.demoRectangle();
+    if (d.visible) {
+        double ppu = pixelsPerUnit();
+        QPen pen(Qt::black);
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(d.left * ppu, d.top * ppu, d.width * ppu, d.height * ppu));
+    }
+}
+
+void BoardWidget::mousePressEvent(QMouseEvent* event) {
+    QPointF p = toBoard(event->position());
+    if (handlers_.mouseDown)
+        handlers_.mouseDown(buttonSetOf(event->button()), modifierSetOf(event->modifiers()),
+                            static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
+    QPointF p = toBoard(event->position());
+    if (handlers_.mouseMove)
+        handlers_.mouseMove(buttonSetOf(event->buttons()), modifierSetOf(event->modifiers()),
+                            static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QPointF p = toBoard(event->position());
+    if (handlers_.mouseUp)
+        handlers_.mouseUp(buttonSetOf(event->button()), modifierSetOf(event->modifiers()),
+                          static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && handlers_.doubleClick)
+        handlers_.doubleClick();
+}
+
+void BoardWidget::keyPressEvent(QKeyEvent* event) {
+    int code = keyCodeOf(event->key(), event->modifiers());
+    if (code != 0 && handlers_.keyDown)
+        handlers_.keyDown(code, modifierSetOf(event->modifiers()));
+    QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() >= 32 && handlers_.keyPress)
+        handlers_.keyPress(text.at(0).unicode());
+}
+
+bool BoardWidget::focusNextPrevChild(bool) { return false; }
+
+} // namespace virlo

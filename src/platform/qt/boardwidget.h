@@ -1,0 +1,65 @@
+// The board on screen: shows a Surface (placed and sized from its window units), repaints the
+// parts its picture changed, and turns pointer and key events into board-unit calls.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "platform/surface.h"
+
+namespace virlo {
+
+// Buttons: 1 left, 2 right, 4 middle. Modifiers: 1 Shift, 2 Ctrl, 4 Alt.
+struct BoardHandlers {
+    std::function<void(int button, int shift, float x, float y)> mouseDown;
+    std::function<void(int button, int shift, float x, float y)> mouseMove;
+    std::function<void(int button, int shift, float x, float y)> mouseUp;
+    std::function<void()> doubleClick;
+    std::function<void(int keyCode, int shift)> keyDown;
+    std::function<void(int charCode)> keyPress;
+};
+
+class BoardWidget : public QWidget, public SurfaceObserver {
+    Q_OBJECT
+public:
+    BoardWidget(Surface& surface, QWidget* parent);
+    ~BoardWidget() override;
+
+    BoardHandlers& handlers() { return handlers_; }
+    double pixelsPerMm() const;
+    double pixelsPerUnit() const { return pixelsPerMm() * surface_.unitLength(); }
+    QPointF toBoard(const QPointF& pixel) const;
+
+    // Key codes of the board's key-down handler (Delete 46, F5 116, main-row digits 49..57,
+    // letters 65..90); 0 for keys it does not know, the keypad digits among them.
+    static int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
+    static int modifierSetOf(Qt::KeyboardModifiers modifiers);
+    static int buttonSetOf(Qt::MouseButtons buttons);
+
+    void surfaceGeometryChanged() override;
+    void surfaceCleared() override;
+    void surfaceDrawn(const BoardRect& bounds) override;
+    void feedbackChanged() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    QRect pixelRect(const BoardRect& r, int margin) const;
+    QRect feedbackPixelRect() const;
+    void flushDirty();
+
+    Surface& surface_;
+    BoardHandlers handlers_;
+    bool dirtyPending_ = false;
+    BoardRect dirty_;
+    QRect shownFeedback_;
+};
+
+} // namespace virlo

@@ -1,0 +1,187 @@
+#include "platform/qt/qttoolkit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt/surfacepainter.h"
+
+namespace virlo {
+
+QString qtFilterOf(const std::string& filter) {
+    QString f = QString::fromStdString(filter);
+    int bar = f.indexOf('|');
+    if (bar < 0)
+        return f;
+    QString label = f.left(bar);
+    QString pattern = f.mid(bar + 1);
+    if (label.contains("(" + pattern + ")"))
+        return label;
+    return label + " (" + pattern + ")";
+}
+
+Answer QtToolkit::messageBox(const std::string& text, const std::string& title, MessageIcon icon,
+                             MessageButtons buttons) {
+    QMessageBox box;
+    box.setObjectName("messageBox");
+    box.setWindowTitle(title.empty() ? QStringLiteral("Virlo") : QString::fromStdString(title));
+    box.setText(QString::fromStdString(text));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(icon == MessageIcon::Critical      ? QMessageBox::Critical
+                : icon == MessageIcon::Exclamation ? QMessageBox::Warning
+                                                   : QMessageBox::NoIcon);
+    QAbstractButton* yes = nullptr;
+    QAbstractButton* no = nullptr;
+    QAbstractButton* cancel = nullptr;
+    QAbstractButton* ok = nullptr;
+    switch (buttons) {
+    case MessageButtons::Ok:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setEscapeButton(ok);
+        break;
+    case MessageButtons::YesNo:
+        yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("Nei"), QMessageBox::NoRole);
+        box.setEscapeButton(no);
+        break;
+    case MessageButtons::YesNoCancel:
+        yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("Nei"), QMessageBox::NoRole);
+        cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+        break;
+    }
+    box.exec();
+    QAbstractButton* pressed = box.clickedButton();
+    if (pressed && pressed == yes)
+        return Answer::Yes;
+    if (pressed && pressed == no)
+        return Answer::No;
+    if (buttons == MessageButtons::Ok)
+        return Answer::Ok;
+    if (buttons == MessageButtons::YesNo)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+std::optional<ChosenFile> QtToolkit::runFileDialog(const FileType& type, bool save) {
+    QFileDialog dialog(nullptr);
+    dialog.setObjectName(save ? "saveFileDialog" : "openFileDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilter(qtFilterOf(type.filter));
+    dialog.setDefaultSuffix(QString::fromStdString(type.defaultExtension));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setWindowTitle(QStringLiteral("Lagre som"));
+        if (!lastChosenPath_.isEmpty())
+            dialog.setDirectory(QFileInfo(lastChosenPath_).absolutePath());
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setWindowTitle(QStringLiteral("Åpne"));
+        if (!lastChosenPath_.isEmpty())
+            dialog.selectFile(lastChosenPath_);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    QString path = dialog.selectedFiles().first();
+    lastChosenPath_ = path;
+    return ChosenFile{path.toStdString(), QFileInfo(path).fileName().toStdString()};
+}
+
+std::optional<ChosenFile> QtToolkit::openFileDialog(const FileType& type) {
+    return runFileDialog(type, false);
+}
+
+std::optional<ChosenFile> QtToolkit::saveFileDialog(const FileType& type) {
+    return runFileDialog(type, true);
+}
+
+void QtToolkit::setCaption(const std::string& caption) {
+    if (mainWindow_)
+        mainWindow_->setWindowTitle(QString::fromStdString(caption));
+}
+
+std::string QtToolkit::caption() const {
+    return mainWindow_ ? mainWindow_->windowTitle().toStdString() : std::string();
+}
+
+void QtToolkit::setMainWindowEnabled(bool enabled) {
+    if (mainWindow_)
+        mainWindow_->setEnabled(enabled);
+}
+
+bool QtToolkit::mainWindowEnabled() const { return mainWindow_ && mainWindow_->isEnabled(); }
+
+void QtToolkit::focusMainWindow() {
+    if (!mainWindow_)
+        return;
+    mainWindow_->activateWindow();
+    mainWindow_->raise();
+    mainWindow_->setFocus(Qt::OtherFocusReason);
+}
+
+void QtToolkit::repaintMainWindow() {
+    if (mainWindow_)
+        mainWindow_->update();
+}
+
+ClientArea QtToolkit::mainClientArea() const {
+    if (!mainWindow_ || !mainWindow_->centralWidget())
+        return {};
+    QWidget* client = mainWindow_->centralWidget();
+    double ppm = client->logicalDpiX() / 25.4;
+    return {static_cast<float>(client->width() / ppm), static_cast<float>(client->height() / ppm)};
+}
+
+std::int32_t QtToolkit::windowColor() const {
+    return fromQColor(QApplication::palette().color(QPalette::Window));
+}
+
+std::int32_t QtToolkit::windowTextColor() const {
+    return fromQColor(QApplication::palette().color(QPalette::WindowText));
+}
+
+void QtToolkit::closeMainWindow() {
+    if (mainWindow_)
+        mainWindow_->close();
+}
+
+void QtToolkit::setPointerShape(PointerShape shape) {
+    if (!mainWindow_)
+        return;
+    if (shape == PointerShape::Move)
+        mainWindow_->setCursor(Qt::SizeAllCursor);
+    else
+        mainWindow_->unsetCursor();
+}
+
+void QtToolkit::processPendingEvents() { QCoreApplication::processEvents(); }
+
+void QtToolkit::beep() { QApplication::beep(); }
+
+void QtToolkit::clearClipboard() { QGuiApplication::clipboard()->clear(); }
+
+void QtToolkit::setClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void QtToolkit::setClipboardImage(const Surface& surface) {
+    double ppm = mainWindow_ ? mainWindow_->logicalDpiX() / 25.4 : 96 / 25.4;
+    QGuiApplication::clipboard()->setImage(renderSurface(surface, ppm));
+}
+
+void QtToolkit::endProgram() {
+    endRequested_ = true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    QCoreApplication::exit(0);
+}
+
+} // namespace virlo

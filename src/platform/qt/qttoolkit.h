@@ -1,0 +1,56 @@
+// The window toolkit realised with Qt: message boxes with Norwegian buttons, Qt's file dialogs,
+// the main window's caption, availability and focus, the clipboard and the program's end.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/toolkit.h"
+
+class QMainWindow;
+
+namespace virlo {
+
+class QtToolkit : public Toolkit {
+public:
+    void setMainWindow(QMainWindow* window) { mainWindow_ = window; }
+    bool endRequested() const { return endRequested_; }
+
+    Answer messageBox(const std::string& text, const std::string& title, MessageIcon icon,
+                      MessageButtons buttons) override;
+    std::optional<ChosenFile> openFileDialog(const FileType& type) override;
+    std::optional<ChosenFile> saveFileDialog(const FileType& type) override;
+
+    void setCaption(const std::string& caption) override;
+    std::string caption() const override;
+    void setMainWindowEnabled(bool enabled) override;
+    bool mainWindowEnabled() const override;
+    void focusMainWindow() override;
+    void repaintMainWindow() override;
+    ClientArea mainClientArea() const override;
+    std::int32_t windowColor() const override;
+    std::int32_t windowTextColor() const override;
+    void closeMainWindow() override;
+
+    void setPointerShape(PointerShape shape) override;
+    void processPendingEvents() override;
+    void beep() override;
+
+    void clearClipboard() override;
+    void setClipboardText(const std::string& text) override;
+    void setClipboardImage(const Surface& surface) override;
+
+    void endProgram() override;
+
+private:
+    std::optional<ChosenFile> runFileDialog(const FileType& type, bool save);
+
+    QPointer<QMainWindow> mainWindow_;
+    QString lastChosenPath_;
+    bool endRequested_ = false;
+};
+
+// Qt's filter text for "label|pattern".
+QString qtFilterOf(const std::string& filter);
+
+} // namespace virlo

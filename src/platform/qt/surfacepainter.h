@@ -1,0 +1,24 @@
+// Replays a surface's picture with a QPainter: the board widget, the saved and copied
+// pictures all paint through here, so they show the same thing.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+#include "platform/surface.h"
+
+namespace virlo {
+
+QColor toQColor(std::int32_t bgr);
+std::int32_t fromQColor(const QColor& color);
+
+// Paints the operations that meet exposed (device pixels, origin at the surface's top-left).
+void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
+                  const QRectF& exposed);
+
+// The whole picture at the given resolution, on the surface's background colour.
+QImage renderSurface(const Surface& surface, double pixelsPerMm);
+
+} // namespace virlo

@@ -1,0 +1,158 @@
+// The board's drawing surface: position and size in window units (millimetres), drawing in
+// board units, pen, fill, font and current position, and the list of everything drawn since
+// the last clear, which is the board's persistent picture. The feedback rectangle of a drag
+// floats above that picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/textmetrics.h"
+
+namespace virlo {
+
+struct BoardRect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool intersects(const BoardRect& o) const {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+    BoardRect united(const BoardRect& o) const;
+};
+
+enum class PenStyle { Solid, Dashed };
+
+struct Pen {
+    int width = 1; // device pixels
+    PenStyle style = PenStyle::Solid;
+    std::int32_t color = 0; // red in the lowest byte
+};
+
+// Fill patterns: 0 solid, 1 none, 2 horizontal, 3 vertical, 4 rising diagonal, 5 falling
+// diagonal, 6 grid, 7 diagonal cross.
+struct Fill {
+    int pattern = 1;
+    std::int32_t color = 0;
+};
+
+enum class DrawKind { Line, Rectangle, Circle, Text };
+
+struct DrawOp {
+    DrawKind kind = DrawKind::Line;
+    // Line and rectangle: the two points; circle: centre (x1, y1) and radius x2; text: its
+    // top-left corner (x1, y1).
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Pen pen;
+    Fill fill;
+    Font font;
+    std::string text;
+    BoardRect bounds; // board units, without the pen's width
+};
+
+struct FeedbackRectangle {
+    float left = 0, top = 0, width = 0, height = 0;
+    bool visible = false;
+};
+
+// Told when the picture or the geometry changes, so a view can repaint what it must.
+class SurfaceObserver {
+public:
+    virtual ~SurfaceObserver() = default;
+    virtual void surfaceGeometryChanged() = 0;
+    virtual void surfaceCleared() = 0;
+    virtual void surfaceDrawn(const BoardRect& bounds) = 0;
+    virtual void feedbackChanged() = 0;
+};
+
+class Surface {
+public:
+    explicit Surface(const TextMetrics& metrics) : metrics_(&metrics) {}
+
+    void setObserver(SurfaceObserver* observer) { observer_ = observer; }
+
+    // Geometry, window units. Resizing keeps the length of the board unit.
+    float left() const { return left_; }
+    float top() const { return top_; }
+    float width() const { return width_; }
+    float height() const { return height_; }
+    void setLeft(float v);
+    void setTop(float v);
+    void setWidth(float v);
+    void setHeight(float v);
+    void move(float left, float top);
+    // From here on one board unit is width ÷ extentWidth window units.
+    void setScale(float extentWidth, float extentHeight);
+    float unitLength() const { return unitLength_; } // window units per board unit
+    float extentWidth() const { return width_ / unitLength_; }
+    float extentHeight() const { return height_ / unitLength_; }
+
+    std::int32_t backgroundColor() const { return background_; }
+    void setBackgroundColor(std::int32_t color) { background_ = color; }
+    // Empties the picture and puts the current position back at the origin.
+    void clear();
+
+    const Pen& pen() const { return pen_; }
+    int penWidth() const { return pen_.width; }
+    void setPenWidth(int pixels) { pen_.width = pixels; }
+    PenStyle penStyle() const { return pen_.style; }
+    void setPenStyle(PenStyle style) { pen_.style = style; }
+    std::int32_t penColor() const { return pen_.color; }
+    void setPenColor(std::int32_t color) { pen_.color = color; }
+
+    int fillPattern() const { return fill_.pattern; }
+    void setFillPattern(int pattern) { fill_.pattern = pattern; }
+    std::int32_t fillColor() const { return fill_.color; }
+    void setFillColor(std::int32_t color) { fill_.color = color; }
+
+    void line(float x1, float y1, float x2, float y2);
+    void rectangle(float x1, float y1, float x2, float y2);
+    void circle(float cx, float cy, float radius);
+
+    const Font& font() const { return font_; }
+    const std::string& fontName() const { return font_.name; }
+    void setFontName(std::string name) { font_.name = std::move(name); }
+    bool bold() const { return font_.bold; }
+    void setBold(bool bold) { font_.bold = bold; }
+    float fontSize() const { return font_.size; }
+    void setFontSize(float points) { font_.size = points; }
+    float textWidth(std::string_view text) const;
+    float lineHeight() const;
+
+    float currentX() const { return currentX_; }
+    float currentY() const { return currentY_; }
+    void setCurrentX(float x) { currentX_ = x; }
+    void setCurrentY(float y) { currentY_ = y; }
+    void setCurrentPosition(float x, float y);
+    // Glyphs only, top-left at the current position; the current x advances by the width.
+    void print(std::string_view text);
+
+    const std::vector<DrawOp>& displayList() const { return ops_; }
+
+    const FeedbackRectangle& demoRectangle() const { return demo_; }
+    void setDemoLeft(float v);
+    void setDemoTop(float v);
+    void setDemoWidth(float v);
+    void setDemoHeight(float v);
+    void showDemoRectangle();
+    void hideDemoRectangle();
+
+private:
+    void append(DrawOp op);
+    void geometryChanged();
+    void feedbackChanged();
+
+    const TextMetrics* metrics_;
+    SurfaceObserver* observer_ = nullptr;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    float unitLength_ = 1;
+    std::int32_t background_ = 16777215;
+    Pen pen_;
+    Fill fill_;
+    Font font_;
+    float currentX_ = 0, currentY_ = 0;
+    std::vector<DrawOp> ops_;
+    FeedbackRectangle demo_;
+};
+
+} // namespace virlo

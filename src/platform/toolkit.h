@@ -1,0 +1,74 @@
+// What the program asks of its window system besides the board: message boxes, file dialogs,
+// the main window's caption, availability and focus, the pointer shape, pending events, the
+// beep, the clipboard and the end of the program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace virlo {
+
+class Surface;
+
+enum class MessageIcon { None, Critical, Exclamation };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+enum class PointerShape { Default, Move };
+
+// A file type as "label|pattern", e.g. "Virlo-prosjekter (*.vlp)|*.vlp", and the extension
+// added to a name typed without one.
+struct FileType {
+    std::string filter;
+    std::string defaultExtension;
+};
+
+struct ChosenFile {
+    std::string fullPath;
+    std::string fileName; // without folder
+};
+
+struct ClientArea {
+    float width = 0; // window units (millimetres)
+    float height = 0;
+};
+
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+
+    // An empty title shows the program's name.
+    virtual Answer messageBox(const std::string& text, const std::string& title, MessageIcon icon,
+                              MessageButtons buttons) = 0;
+    // The chosen file and its folder must exist; the name box starts with the last file chosen
+    // in any file dialog of this run.
+    virtual std::optional<ChosenFile> openFileDialog(const FileType& type) = 0;
+    // Empty name box; asks before an existing file is overwritten; the folder must exist.
+    virtual std::optional<ChosenFile> saveFileDialog(const FileType& type) = 0;
+
+    virtual void setCaption(const std::string& caption) = 0;
+    virtual std::string caption() const = 0;
+    virtual void setMainWindowEnabled(bool enabled) = 0;
+    virtual bool mainWindowEnabled() const = 0;
+    virtual void focusMainWindow() = 0;
+    virtual void repaintMainWindow() = 0;
+    virtual ClientArea mainClientArea() const = 0;
+    // The system's window and window-text colours, red in the lowest byte.
+    virtual std::int32_t windowColor() const = 0;
+    virtual std::int32_t windowTextColor() const = 0;
+    // Asks the main window to close; it runs the closing question first.
+    virtual void closeMainWindow() = 0;
+
+    virtual void setPointerShape(PointerShape shape) = 0;
+    virtual void processPendingEvents() = 0;
+    virtual void beep() = 0;
+
+    virtual void clearClipboard() = 0;
+    virtual void setClipboardText(const std::string& text) = 0;
+    virtual void setClipboardImage(const Surface& surface) = 0;
+
+    // Ends the program at once, closing every window.
+    virtual void endProgram() = 0;
+};
+
+} // namespace virlo

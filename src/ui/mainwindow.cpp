@@ -1,0 +1,121 @@
+#include "ui/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <cmath>
+#include <vector>
+
+#include "app/app.h"
+#include "dialogs/aboutform.h"
+#include "platform/qt/boardwidget.h"
+#include "platform/qt/qttoolkit.h"
+#include "ui/menutree.h"
+
+namespace virlo {
+
+int twipsToPixels(int twips, double dpi) {
+    return static_cast<int>(std::lround(twips / 1440.0 * dpi));
+}
+
+MainWindow::MainWindow(App& app, QtToolkit& toolkit) : app_(app), toolkit_(toolkit) {
+    setObjectName("main");
+    setWindowTitle("Virlo");
+    auto* client = new QWidget(this);
+    client->setObjectName("clientArea");
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+    board_ = new BoardWidget(app.canvas, client);
+    board_->move(0, 0);
+    setFocusProxy(board_);
+    client->setFocusProxy(board_);
+    buildMenus();
+    toolkit_.setMainWindow(this);
+
+    int w = twipsToPixels(kClientWidthTwips, logicalDpiX());
+    int h = twipsToPixels(kClientHeightTwips, logicalDpiY());
+    resize(w, h + menuBar()->sizeHint().height());
+    client->resize(w, h);
+    board_->resize(w, h);
+}
+
+void MainWindow::buildMenus() {
+    std::vector<QMenu*> open; // the menu at each depth
+    for (const MenuEntry& e : menuTree()) {
+        QString caption = QString::fromUtf8(e.caption);
+        open.resize(static_cast<size_t>(e.depth));
+        QAction* action = nullptr;
+        bool hasChildren = false;
+        auto tree = menuTree();
+        for (size_t k = static_cast<size_t>(&e - tree.data()) + 1; k < tree.size(); ++k) {
+            hasChildren = tree[k].depth > e.depth;
+            break;
+        }
+        if (hasChildren) {
+            QMenu* menu = e.depth == 0 ? menuBar()->addMenu(caption) : open.back()->addMenu(caption);
+            menu->setObjectName(e.name);
+            action = menu->menuAction();
+            open.push_back(menu);
+        } else {
+            action = open.back()->addAction(caption);
+            if (*e.shortcut)
+                action->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
+            action->setShortcutContext(Qt::WindowShortcut);
+            // Commands arrive as their Parts are connected; until then the item is greyed.
+            action->setEnabled(false);
+        }
+        action->setObjectName(e.name);
+        items_[e.name] = action;
+    }
+    setCommand("aboutmenu", [this] { aboutmenu_Click(); });
+}
+
+QAction* MainWindow::item(const std::string& name) const {
+    auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+void MainWindow::setCommand(const std::string& name, std::function<void()> command) {
+    QAction* action = item(name);
+    if (!action)
+        return;
+    for (const MenuEntry& e : menuTree())
+        if (name == e.name && e.neverAvailable)
+            return;
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    action->setEnabled(true);
+}
+
+void MainWindow::aboutmenu_Click() {
+    toolkit_.setMainWindowEnabled(false);
+    auto* about = new AboutForm([this] {
+        toolkit_.setMainWindowEnabled(true);
+        toolkit_.focusMainWindow();
+    });
+    about->show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!toolkit_.endRequested() && closingQuestion_ && !closingQuestion_()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Every other window of the program goes with the main window.
+    toolkit_.endProgram();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        board_->setFocus(Qt::ActiveWindowFocusReason);
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::focusInEvent(QFocusEvent* event) {
+    board_->setFocus(Qt::OtherFocusReason);
+    QMainWindow::focusInEvent(event);
+}
+
+} // namespace virlo

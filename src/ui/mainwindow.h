@@ -1,0 +1,54 @@
+// The main window "main": the board in its client area and the menu tree. Items whose command
+// is connected are available; the others are shown greyed.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <string>
+
+class QAction;
+class QMenu;
+
+namespace virlo {
+
+struct App;
+class BoardWidget;
+class QtToolkit;
+
+// Client area at start, in twips (1/1440 inch).
+inline constexpr int kClientWidthTwips = 14505;
+inline constexpr int kClientHeightTwips = 9840;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(App& app, QtToolkit& toolkit);
+
+    BoardWidget* board() const { return board_; }
+    QAction* item(const std::string& name) const;
+    // Connects a menu item to its command and makes it available.
+    void setCommand(const std::string& name, std::function<void()> command);
+    // Asked before the window closes; false keeps it open.
+    void setClosingQuestion(std::function<bool()> question) { closingQuestion_ = std::move(question); }
+
+    void aboutmenu_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void buildMenus();
+
+    App& app_;
+    QtToolkit& toolkit_;
+    BoardWidget* board_ = nullptr;
+    std::map<std::string, QAction*> items_;
+    std::function<bool()> closingQuestion_;
+};
+
+int twipsToPixels(int twips, double dpi);
+
+} // namespace virlo

@@ -1,0 +1,55 @@
+#include "ui/menutree.h"
+
+namespace virlo {
+namespace {
+
+constexpr MenuEntry kMenuTree[] = {
+    {0, "filemenu", "&Fil", "", false},
+    {1, "newproject", "&Nytt prosjekt", "Ctrl+N", false},
+    {1, "openproject", "&Åpne", "Ctrl+O", false},
+    {1, "saveProject", "&Lagre", "Ctrl+S", false},
+    {1, "saveProjectAs", "Lagre &som...", "F12", false},
+    {1, "nuttinelse", "-------------------", "", true},
+    {1, "exportmenu", "&Eksportering", "", false},
+    {2, "saveAsPictureMenu", "Lagre som &bilde", "", false},
+    {2, "saveAsTextMenu", "Lagre som &tekst", "", false},
+    {2, "saveAsHTMLMenu", "Lagre som &HTML", "", false},
+    {1, "printproject", "Skriv &ut..", "Ctrl+P", true},
+    {1, "nuttin", "-------------------", "", true},
+    {1, "exitprogram", "&Avslutt programmet", "", false},
+    {0, "toolsmenu", "&Redigér", "", false},
+    {1, "zomminmenu", "Zoom &inn (+)", "", false},
+    {1, "zoomoutmenu", "Zoom &ut (-)", "", false},
+    {1, "setColorMenu", "Sett &farge", "", false},
+    {2, "setColorMenu1", "Lysegrå (1)", "", false},
+    {2, "setColorMenu2", "Mørkegrå (2)", "", false},
+    {2, "setColorMenu3", "Blå (3)", "", false},
+    {2, "setColorMenu4", "Grønn (4)", "", false},
+    {2, "setColorMenu5", "Cyan (5)", "", false},
+    {2, "setColorMenu6", "Rød (6)", "", false},
+    {2, "setColorMenu7", "Lilla (7)", "", false},
+    {2, "setColorMenu8", "Gul (8)", "", false},
+    {2, "setColorMenu9", "Hvit (9)", "", false},
+    {1, "setFillMenu", "Sett fylltype", "", false},
+    {2, "setFillMenu1", "Fast (Ctrl+1)", "", false},
+    {2, "setFillMenu2", "Horisontale striper (Ctrl+2)", "", false},
+    {2, "settFillMenu3", "Vertikale striper (Ctrl+3)", "", false},
+    {2, "setFillMenu4", "Diagonale striper venstre (Ctrl+4)", "", false},
+    {2, "setFillMenu5", "Diagonale striper høyre (Ctrl+5)", "", false},
+    {2, "setFillMenu6", "Rutenett (Ctrl+6)", "", false},
+    {2, "setFillMenu7", "Kryss (Ctrl+7)", "", false},
+    {1, "editClass", "Redigér programinfo", "Ctrl+I", false},
+    {1, "compress", "Komprimér brett til skjema", "Ctrl+K", false},
+    {1, "copyscheme", "Kopiér skjema som tekst til utklippstavlen", "Ctrl+T", false},
+    {1, "copypicture", "Kopiér skjema som bilde til utklippstablen", "Ctrl+C", false},
+    {1, "resetview", "&Nullstill synsfelt", "Ctrl+R", false},
+    {1, "cellInfoMenu", "&Metodeinfo/prosjektinfo", "Ctrl+Z", false},
+    {0, "helpmenu", "&Hjelp", "", false},
+    {1, "aboutmenu", "&Om...", "F1", false},
+};
+
+} // namespace
+
+std::span<const MenuEntry> menuTree() { return kMenuTree; }
+
+} // namespace virlo

@@ -1,0 +1,67 @@
+#include "support/scriptedtoolkit.h"
+
+#include "core/paths.h"
+
+namespace virlo::test {
+
+Answer ScriptedToolkit::messageBox(const std::string& text, const std::string& title,
+                                   MessageIcon icon, MessageButtons buttons) {
+    messages.push_back({text, title, icon, buttons});
+    if (!answers.empty()) {
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return buttons == MessageButtons::Ok ? Answer::Ok : Answer::Yes;
+}
+
+namespace {
+std::optional<ChosenFile> take(std::deque<std::optional<std::string>>& script) {
+    if (script.empty())
+        return std::nullopt;
+    std::optional<std::string> path = script.front();
+    script.pop_front();
+    if (!path)
+        return std::nullopt;
+    return ChosenFile{*path, fileNameOf(*path)};
+}
+} // namespace
+
+std::optional<ChosenFile> ScriptedToolkit::openFileDialog(const FileType& type) {
+    openDialogs.push_back(type);
+    return take(openChoices);
+}
+
+std::optional<ChosenFile> ScriptedToolkit::saveFileDialog(const FileType& type) {
+    saveDialogs.push_back(type);
+    return take(saveChoices);
+}
+
+void ScriptedToolkit::setCaption(const std::string& caption) {
+    currentCaption = caption;
+    captions.push_back(caption);
+}
+
+void ScriptedToolkit::closeMainWindow() {
+    ++closeRequests;
+    if (onCloseRequest)
+        onCloseRequest();
+}
+
+void ScriptedToolkit::setPointerShape(PointerShape shape) {
+    pointer = shape;
+    pointerShapes.push_back(shape);
+}
+
+void ScriptedToolkit::processPendingEvents() {
+    ++pendingEventRuns;
+    if (onPendingEvents)
+        onPendingEvents();
+}
+
+void ScriptedToolkit::clearClipboard() {
+    ++clipboardClears;
+    clipboardText.clear();
+}
+
+} // namespace virlo::test

@@ -1,0 +1,78 @@
+// A window toolkit for logic tests: questions and file dialogs are answered from scripts, and
+// everything the program asked for (messages, captions, beeps, clipboard) is recorded.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit.h"
+
+namespace virlo::test {
+
+struct ShownMessage {
+    std::string text;
+    std::string title;
+    MessageIcon icon;
+    MessageButtons buttons;
+};
+
+class ScriptedToolkit : public Toolkit {
+public:
+    // Answers given in order; when the script runs out, the first button's answer is given.
+    std::deque<Answer> answers;
+    // Files chosen in order; nullopt is a cancelled dialog. Empty script: cancelled.
+    std::deque<std::optional<std::string>> openChoices;
+    std::deque<std::optional<std::string>> saveChoices;
+
+    std::vector<ShownMessage> messages;
+    std::vector<FileType> openDialogs;
+    std::vector<FileType> saveDialogs;
+    std::vector<std::string> captions;
+    std::string currentCaption = "Virlo";
+    bool enabled = true;
+    int focusCount = 0;
+    int repaints = 0;
+    int beeps = 0;
+    int pendingEventRuns = 0;
+    std::function<void()> onPendingEvents; // runs inside processPendingEvents, if set
+    PointerShape pointer = PointerShape::Default;
+    std::vector<PointerShape> pointerShapes;
+    std::string clipboardText;
+    int clipboardImages = 0;
+    int clipboardClears = 0;
+    bool ended = false;
+    int closeRequests = 0;
+    std::function<void()> onCloseRequest;
+    ClientArea clientArea{250, 170};
+
+    Answer messageBox(const std::string& text, const std::string& title, MessageIcon icon,
+                      MessageButtons buttons) override;
+    std::optional<ChosenFile> openFileDialog(const FileType& type) override;
+    std::optional<ChosenFile> saveFileDialog(const FileType& type) override;
+
+    void setCaption(const std::string& caption) override;
+    std::string caption() const override { return currentCaption; }
+    void setMainWindowEnabled(bool e) override { enabled = e; }
+    bool mainWindowEnabled() const override { return enabled; }
+    void focusMainWindow() override { ++focusCount; }
+    void repaintMainWindow() override { ++repaints; }
+    ClientArea mainClientArea() const override { return clientArea; }
+    std::int32_t windowColor() const override { return 0xF0F0F0; }
+    std::int32_t windowTextColor() const override { return 0; }
+    void closeMainWindow() override;
+
+    void setPointerShape(PointerShape shape) override;
+    void processPendingEvents() override;
+    void beep() override { ++beeps; }
+
+    void clearClipboard() override;
+    void setClipboardText(const std::string& text) override { clipboardText = text; }
+    void setClipboardImage(const Surface&) override { ++clipboardImages; }
+
+    void endProgram() override { ended = true; }
+};
+
+} // namespace virlo::test

@@ -2,6 +2,8 @@
 // drawing surface and the window toolkit. Every procedure takes it explicitly.
 #pragma once
 
+#include <functional>
+
 #include "core/state.h"
 #include "core/store.h"
 #include "platform/surface.h"
@@ -18,6 +20,12 @@ struct App {
     State state;
     Store store;
     Surface canvas;
+
+    // Secondary windows opened from the board; set by the window layer once they exist.
+    struct Windows {
+        std::function<void()> openMethodEditor; // for a new method
+        std::function<void()> showMethodInfo;   // of the selected method
+    } windows;
 
     // The settings file could be neither read nor written; said once per run.
     bool settingsFallbackReported = false;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/app.h"
+#include "board/view.h"
 #include "core/paths.h"
 #include "core/textfile.h"
 
@@ -57,6 +58,7 @@ void startUp(App& app, const StartupEnvironment& environment) {
     s.actionKey = "k";
     s.quoteChar = "\"";
     readConfig(app);
+    boardScaleSetup(app);
 }
 
 bool writeDefaultConfig(const std::string& path) {

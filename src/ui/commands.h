@@ -8,4 +8,11 @@ class MainWindow;
 
 void connectCommands(MainWindow& window, App& app);
 
+// The file menu and the closing question.
+void connectFileCommands(MainWindow& window, App& app);
+// Zoom, compress and reset view.
+void connectViewCommands(MainWindow& window, App& app);
+// The board's pointer and key events, and the colour and fill menus.
+void connectBoardEvents(MainWindow& window, App& app);
+
 } // namespace virlo

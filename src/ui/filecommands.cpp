@@ -1,0 +1,13 @@
+#include "ui/commands.h"
+
+#include "app/app.h"
+#include "ui/mainwindow.h"
+
+namespace virlo {
+
+void connectFileCommands(MainWindow& window, App& app) {
+    (void)window;
+    (void)app;
+}
+
+} // namespace virlo

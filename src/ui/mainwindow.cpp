@@ -41,18 +41,15 @@ MainWindow::MainWindow(App& app, QtToolkit& toolkit) : app_(app), toolkit_(toolk
 }
 
 void MainWindow::buildMenus() {
-    std::vector<QMenu*> open; // the menu at each depth
-    for (const MenuEntry& e : menuTree()) {
+    auto tree = menuTree();
+    std::vector<QMenu*> open; // the menu being filled at each depth
+    for (size_t i = 0; i < tree.size(); ++i) {
+        const MenuEntry& e = tree[i];
         QString caption = QString::fromUtf8(e.caption);
         open.resize(static_cast<size_t>(e.depth));
+        bool opensSubmenu = i + 1 < tree.size() && tree[i + 1].depth > e.depth;
         QAction* action = nullptr;
-        bool hasChildren = false;
-        auto tree = menuTree();
-        for (size_t k = static_cast<size_t>(&e - tree.data()) + 1; k < tree.size(); ++k) {
-            hasChildren = tree[k].depth > e.depth;
-            break;
-        }
-        if (hasChildren) {
+        if (opensSubmenu) {
             QMenu* menu = e.depth == 0 ? menuBar()->addMenu(caption) : open.back()->addMenu(caption);
             menu->setObjectName(e.name);
             action = menu->menuAction();
@@ -62,7 +59,8 @@ void MainWindow::buildMenus() {
             if (*e.shortcut)
                 action->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
             action->setShortcutContext(Qt::WindowShortcut);
-            // Commands arrive as their Parts are connected; until then the item is greyed.
+            // Commands arrive as their parts of the program are connected; until then the
+            // item is greyed.
             action->setEnabled(false);
         }
         action->setObjectName(e.name);

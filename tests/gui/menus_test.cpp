@@ -1,0 +1,215 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "dialogs/aboutform.h"
+#include "support/guiapp.h"
+#include "support/testmain.h"
+#include "ui/menutree.h"
+
+using namespace virlo;
+
+namespace {
+
+QWidget* aboutWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "aboutForm" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+int visibleAboutWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->objectName() == "aboutForm" && w->isVisible() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class MenusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mainWindowShell() {
+        test::GuiApp gui;
+        MainWindow& w = *gui.window;
+        QCOMPARE(w.objectName(), "main");
+        QCOMPARE(w.windowTitle(), "Virlo");
+        const double dpi = w.logicalDpiX();
+        QWidget* client = w.centralWidget();
+        QCOMPARE(client->width(), twipsToPixels(14505, dpi));
+        QCOMPARE(client->height(), twipsToPixels(9840, dpi));
+        QWidget* board = w.findChild<QWidget*>("canvas");
+        QVERIFY(board);
+        QCOMPARE(board->parentWidget(), client);
+        QCOMPARE(board->pos(), QPoint(0, 0));
+        QCOMPARE(board->size(), client->size());
+        QCOMPARE(w.focusProxy(), board);
+    }
+
+    void menuTreeMatchesTheTable_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("file") << "filemenu" << "&Fil" << "" << "";
+        QTest::newRow("new") << "newproject" << "&Nytt prosjekt" << "Ctrl+N" << "filemenu";
+        QTest::newRow("open") << "openproject" << "&Åpne" << "Ctrl+O" << "filemenu";
+        QTest::newRow("save") << "saveProject" << "&Lagre" << "Ctrl+S" << "filemenu";
+        QTest::newRow("save as") << "saveProjectAs" << "Lagre &som..." << "F12" << "filemenu";
+        QTest::newRow("dash 1") << "nuttinelse" << "-------------------" << "" << "filemenu";
+        QTest::newRow("export") << "exportmenu" << "&Eksportering" << "" << "filemenu";
+        QTest::newRow("picture") << "saveAsPictureMenu" << "Lagre som &bilde" << ""
+                                 << "exportmenu";
+        QTest::newRow("text") << "saveAsTextMenu" << "Lagre som &tekst" << "" << "exportmenu";
+        QTest::newRow("html") << "saveAsHTMLMenu" << "Lagre som &HTML" << "" << "exportmenu";
+        QTest::newRow("print") << "printproject" << "Skriv &ut.." << "Ctrl+P" << "filemenu";
+        QTest::newRow("dash 2") << "nuttin" << "-------------------" << "" << "filemenu";
+        QTest::newRow("exit") << "exitprogram" << "&Avslutt programmet" << "" << "filemenu";
+        QTest::newRow("tools") << "toolsmenu" << "&Redigér" << "" << "";
+        QTest::newRow("zoom in") << "zomminmenu" << "Zoom &inn (+)" << "" << "toolsmenu";
+        QTest::newRow("zoom out") << "zoomoutmenu" << "Zoom &ut (-)" << "" << "toolsmenu";
+        QTest::newRow("colours") << "setColorMenu" << "Sett &farge" << "" << "toolsmenu";
+        QTest::newRow("grey") << "setColorMenu1" << "Lysegrå (1)" << "" << "setColorMenu";
+        QTest::newRow("dark grey") << "setColorMenu2" << "Mørkegrå (2)" << "" << "setColorMenu";
+        QTest::newRow("blue") << "setColorMenu3" << "Blå (3)" << "" << "setColorMenu";
+        QTest::newRow("green") << "setColorMenu4" << "Grønn (4)" << "" << "setColorMenu";
+        QTest::newRow("cyan") << "setColorMenu5" << "Cyan (5)" << "" << "setColorMenu";
+        QTest::newRow("red") << "setColorMenu6" << "Rød (6)" << "" << "setColorMenu";
+        QTest::newRow("purple") << "setColorMenu7" << "Lilla (7)" << "" << "setColorMenu";
+        QTest::newRow("yellow") << "setColorMenu8" << "Gul (8)" << "" << "setColorMenu";
+        QTest::newRow("white") << "setColorMenu9" << "Hvit (9)" << "" << "setColorMenu";
+        QTest::newRow("fills") << "setFillMenu" << "Sett fylltype" << "" << "toolsmenu";
+        QTest::newRow("solid") << "setFillMenu1" << "Fast (Ctrl+1)" << "" << "setFillMenu";
+        QTest::newRow("horizontal") << "setFillMenu2" << "Horisontale striper (Ctrl+2)" << ""
+                                    << "setFillMenu";
+        QTest::newRow("vertical") << "settFillMenu3" << "Vertikale striper (Ctrl+3)" << ""
+                                  << "setFillMenu";
+        QTest::newRow("left diagonal") << "setFillMenu4" << "Diagonale striper venstre (Ctrl+4)"
+                                       << "" << "setFillMenu";
+        QTest::newRow("right diagonal") << "setFillMenu5" << "Diagonale striper høyre (Ctrl+5)"
+                                        << "" << "setFillMenu";
+        QTest::newRow("grid") << "setFillMenu6" << "Rutenett (Ctrl+6)" << "" << "setFillMenu";
+        QTest::newRow("cross") << "setFillMenu7" << "Kryss (Ctrl+7)" << "" << "setFillMenu";
+        QTest::newRow("project info") << "editClass" << "Redigér programinfo" << "Ctrl+I"
+                                      << "toolsmenu";
+        QTest::newRow("compress") << "compress" << "Komprimér brett til skjema" << "Ctrl+K"
+                                  << "toolsmenu";
+        QTest::newRow("copy text") << "copyscheme" << "Kopiér skjema som tekst til utklippstavlen"
+                                   << "Ctrl+T" << "toolsmenu";
+        QTest::newRow("copy picture") << "copypicture"
+                                      << "Kopiér skjema som bilde til utklippstablen" << "Ctrl+C"
+                                      << "toolsmenu";
+        QTest::newRow("reset view") << "resetview" << "&Nullstill synsfelt" << "Ctrl+R"
+                                    << "toolsmenu";
+        QTest::newRow("method info") << "cellInfoMenu" << "&Metodeinfo/prosjektinfo" << "Ctrl+Z"
+                                     << "toolsmenu";
+        QTest::newRow("help") << "helpmenu" << "&Hjelp" << "" << "";
+        QTest::newRow("about") << "aboutmenu" << "&Om..." << "F1" << "helpmenu";
+    }
+    void menuTreeMatchesTheTable() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(QString, parent);
+        test::GuiApp gui;
+        QAction* action = gui.window->item(name.toStdString());
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut().toString(), shortcut);
+        // The item sits in its parent menu, in table order.
+        QMenu* parentMenu = gui.window->findChild<QMenu*>(parent);
+        const QList<QAction*> siblings =
+            parent.isEmpty() ? gui.window->menuBar()->actions() : parentMenu->actions();
+        QVERIFY(siblings.contains(action));
+    }
+
+    void menuOrderIsTheTableOrder() {
+        test::GuiApp gui;
+        QStringList shown;
+        std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+            for (QAction* a : actions) {
+                shown << a->objectName();
+                if (a->menu())
+                    walk(a->menu()->actions());
+            }
+        };
+        walk(gui.window->menuBar()->actions());
+        QStringList expected;
+        for (const MenuEntry& e : menuTree())
+            expected << e.name;
+        QCOMPARE(shown, expected);
+    }
+
+    void neverAvailableItemsAreGreyed() {
+        test::GuiApp gui;
+        for (const char* name : {"printproject", "nuttinelse", "nuttin"}) {
+            QAction* a = gui.window->item(name);
+            QVERIFY(!a->isEnabled());
+            gui.window->setCommand(name, [] { QFAIL("a never-available item ran"); });
+            QVERIFY2(!a->isEnabled(), name);
+        }
+        QVERIFY(gui.window->item("aboutmenu")->isEnabled());
+    }
+
+    void ctrlPDoesNothing() {
+        test::GuiApp gui;
+        gui.window->activateWindow();
+        QTest::keyClick(gui.window.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(gui.window->isEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void f1OpensAboutOnce() {
+        test::GuiApp gui;
+        QApplication::setActiveWindow(gui.window.get());
+        QTest::keyClick(gui.window->board(), Qt::Key_F1);
+        QWidget* about = aboutWindow();
+        QVERIFY(about);
+        QVERIFY(!gui.window->isEnabled());
+        QVERIFY(about->isEnabled());
+        QCOMPARE(about->windowTitle(), "Om...");
+        QCOMPARE(about->parentWidget(), nullptr);
+        const double dpi = about->logicalDpiX();
+        QCOMPARE(about->size(), QSize(twipsToPixels(5355, dpi), twipsToPixels(7545, dpi)));
+        QLabel* name = about->findChild<QLabel*>("programNameLabel");
+        QCOMPARE(name->text(), "Virlo");
+        QCOMPARE(name->font().pointSize(), 72);
+        QCOMPARE(name->font().family(), "Arial");
+        QVERIFY(about->findChild<QLabel*>("versionLabel")->text().contains("0.1"));
+
+        // The main window is disabled, so neither F1 nor its menu item opens another.
+        QTest::keyClick(gui.window.get(), Qt::Key_F1);
+        QTest::keyClick(about, Qt::Key_F1);
+        QCOMPARE(visibleAboutWindows(), 1);
+
+        auto* ok = about->findChild<QPushButton*>("Command1");
+        QCOMPARE(ok->text(), "OK");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(visibleAboutWindows(), 0);
+        QVERIFY(gui.window->isEnabled());
+    }
+
+    void closeBoxOfAboutReenablesTheMainWindow() {
+        test::GuiApp gui;
+        gui.window->item("aboutmenu")->trigger();
+        QWidget* about = aboutWindow();
+        QVERIFY(about);
+        QVERIFY(!gui.window->isEnabled());
+        QPointer<QWidget> closed(about);
+        about->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(gui.window->isEnabled());
+        QVERIFY(closed.isNull()); // the window exists only while it is shown
+        gui.window->item("aboutmenu")->trigger();
+        QVERIFY(aboutWindow());
+    }
+};
+
+VIRLO_TEST(MenusTest)
+#include "menus_test.moc"

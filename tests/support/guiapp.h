@@ -1,0 +1,73 @@
+// The real program for GUI tests: Qt toolkit and metrics, the App, the main window with its
+// commands connected, start-up run with the program in a fresh temporary folder. Header-only
+// so that only the test executables that link virlo_qt pull it in.
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/app.h"
+#include "app/startup.h"
+#include "platform/qt/boardwidget.h"
+#include "platform/qt/qttextmetrics.h"
+#include "platform/qt/qttoolkit.h"
+#include "ui/commands.h"
+#include "ui/mainwindow.h"
+
+namespace virlo::test {
+
+struct GuiApp {
+    explicit GuiApp(const std::string& commandLine = "") {
+        app = std::make_unique<App>(toolkit, metrics);
+        window = std::make_unique<MainWindow>(*app, toolkit);
+        connectCommands(*window, *app);
+        window->show();
+        StartupEnvironment env;
+        env.programPath = dir.path().toStdString() + "/virlo";
+        env.commandLine = commandLine;
+        startUp(*app, env);
+        QApplication::processEvents();
+    }
+    ~GuiApp() {
+        // Windows opened from the main window live on their own; close them with it.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window.get() && w->isVisible())
+                w->close();
+        window->setClosingQuestion({});
+        window.reset();
+    }
+
+    QTemporaryDir dir;
+    QtTextMetrics metrics;
+    QtToolkit toolkit;
+    std::unique_ptr<App> app;
+    std::unique_ptr<MainWindow> window;
+};
+
+// Clicks the button with the given text in the next message box that opens, once it is shown.
+inline void answerNextMessageBox(const QString& buttonText, QString* seenText = nullptr,
+                                 QString* seenTitle = nullptr) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextMessageBox(buttonText, seenText, seenTitle);
+            return;
+        }
+        if (seenText)
+            *seenText = box->text();
+        if (seenTitle)
+            *seenTitle = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == buttonText) {
+                b->click();
+                return;
+            }
+    });
+}
+
+} // namespace virlo::test

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QStringList>
 #include <QTranslator>
 
@@ -17,10 +16,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Virlo");
 
-    // Qt's own dialogs (file dialogs) in Norwegian where the translation is installed.
+    // Qt's own dialogs (the file dialogs) in Norwegian: Bokmål where installed, else Nynorsk.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::NorwegianBokmal), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (qtTranslator.load("qtbase_nb", translations) || qtTranslator.load("qtbase_nn", translations))
         QApplication::installTranslator(&qtTranslator);
 
     virlo::QtTextMetrics metrics;

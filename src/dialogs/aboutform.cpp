@@ -13,7 +13,8 @@ int px(int twips, double dpi) { return static_cast<int>(std::lround(twips / 1440
 } // namespace
 
 AboutForm::AboutForm(std::function<void()> onClosed)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       onClosed_(std::move(onClosed)) {
     setObjectName("aboutForm");

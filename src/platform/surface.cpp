@@ -50,28 +50,28 @@ void Surface::clear() {
         observer_->surfaceCleared();
 }
 
-void Surface::line(float x1, float y1, float x2, float y2) {
+namespace {
+DrawOp twoPointOp(DrawKind kind, float x1, float y1, float x2, float y2) {
     DrawOp op;
-    op.kind = DrawKind::Line;
+    op.kind = kind;
     op.x1 = x1;
     op.y1 = y1;
     op.x2 = x2;
     op.y2 = y2;
     op.bounds = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    append(std::move(op));
+    return op;
+}
+} // namespace
+
+void Surface::line(float x1, float y1, float x2, float y2) {
+    append(twoPointOp(DrawKind::Line, x1, y1, x2, y2));
     currentX_ = x2;
     currentY_ = y2;
 }
 
 void Surface::rectangle(float x1, float y1, float x2, float y2) {
-    DrawOp op;
-    op.kind = DrawKind::Rectangle;
-    op.x1 = x1;
-    op.y1 = y1;
-    op.x2 = x2;
-    op.y2 = y2;
+    DrawOp op = twoPointOp(DrawKind::Rectangle, x1, y1, x2, y2);
     op.fill = fill_;
-    op.bounds = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     append(std::move(op));
     currentX_ = x2;
     currentY_ = y2;

@@ -50,6 +50,23 @@ int Store::lastItemIndexNamed(std::string_view name) const {
     return it == lastIndexByName_.end() ? -1 : it->second;
 }
 
+int Store::firstLinkIndexOf(std::string_view record) const {
+    const auto& lines = linkList.lines();
+    const int n = linkList.count();
+    if (linkIndexVersion_ + 1 == linkList.version() && linkIndexCount_ + 1 == n) {
+        // One change that added one line can only have been an append.
+        firstIndexByLink_.try_emplace(lines.back(), n - 1);
+    } else if (linkIndexVersion_ != linkList.version()) {
+        firstIndexByLink_.clear();
+        for (int i = 0; i < n; ++i)
+            firstIndexByLink_.try_emplace(lines[static_cast<size_t>(i)], i);
+    }
+    linkIndexVersion_ = linkList.version();
+    linkIndexCount_ = n;
+    auto it = firstIndexByLink_.find(std::string(record));
+    return it == firstIndexByLink_.end() ? -1 : it->second;
+}
+
 void Store::clearLists() {
     itemList.clear();
     sizeList.clear();

@@ -38,6 +38,9 @@ public:
     int firstItemIndexOf(std::string_view record) const;
     // Index of the last item whose methodName equals name, or -1 (later matches win).
     int lastItemIndexNamed(std::string_view name) const;
+    // Index of the first line of linkList equal to record, or -1. Kept up to date line by line
+    // while links are only appended, rebuilt after any other change.
+    int firstLinkIndexOf(std::string_view record) const;
 
     // The four lists emptied, as a new project or a load begins.
     void clearLists();
@@ -49,6 +52,9 @@ private:
     mutable std::unordered_map<std::string_view, int> firstIndexByRecord_;
     mutable std::uint64_t nameIndexVersion_ = ~std::uint64_t{0};
     mutable std::unordered_map<std::string, int> lastIndexByName_;
+    mutable std::uint64_t linkIndexVersion_ = ~std::uint64_t{0};
+    mutable int linkIndexCount_ = 0;
+    mutable std::unordered_map<std::string, int> firstIndexByLink_;
 };
 
 } // namespace virlo

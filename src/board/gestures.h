@@ -1,0 +1,20 @@
+// The board's pointer handling: selecting cells and links, dragging a cell with the feedback
+// rectangle and dropping it, linking the selected cell to another with Shift, panning with the
+// right button, and the caption that follows the pointer.
+#pragma once
+
+namespace virlo {
+
+struct App;
+
+// Buttons: 1 left, 2 right, 4 middle. Modifiers: 1 Shift, 2 Ctrl, 4 Alt. Both sets are
+// compared as a whole. x and y are board units.
+void canvas_MouseDown(App& app, int button, int shift, float x, float y);
+void canvas_MouseMove(App& app, int button, int shift, float x, float y);
+void canvas_MouseUp(App& app, int button, int shift, float x, float y);
+
+// Appends the link source → target unless it links a cell to itself or already exists. Every
+// attempt between two different cells marks the project modified.
+void addLink(App& app, int source, int target);
+
+} // namespace virlo

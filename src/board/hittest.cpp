@@ -84,8 +84,8 @@ bool linkHit(Box b, float x, float y) {
 
 } // namespace
 
-int cellAt(const App& app, float x, float y) {
-    const TextList& boxes = app.store.sizeList;
+int cellAt(const App &app, float x, float y) {
+    const TextList &boxes = app.store.sizeList;
     const int n = boxes.count();
     for (int i = 0; i < n; ++i) {
         Box b = readBox(boxes.line(i));
@@ -96,8 +96,8 @@ int cellAt(const App& app, float x, float y) {
     return -1;
 }
 
-int linkAt(const App& app, float x, float y) {
-    const TextList& boxes = app.store.linkSizeList;
+int linkAt(const App &app, float x, float y) {
+    const TextList &boxes = app.store.linkSizeList;
     const int n = boxes.count();
     for (int j = 0; j < n; ++j)
         if (linkHit(readBox(boxes.line(j)), x, y))

@@ -1,11 +1,147 @@
 #include "board/links.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "app/app.h"
+#include "core/codec.h"
+#include "core/numbers.h"
+#include "core/records.h"
 
 namespace virlo {
+namespace {
 
-int linkDirection(float, float, float, float) { return 0; }
-void drawLinks(App&, int) {}
-void purgeEmptyLinks(App&) {}
+struct Box {
+    float x1, y1, x2, y2;
+};
+
+float boxValue(const std::string &record, std::string_view tag) {
+    return static_cast<float>(numberValue(getTagValue(record, tag)));
+}
+
+Box boxOf(const App &app, int cell) {
+    const std::string &record = app.store.sizeList.line(cell);
+    return {boxValue(record, "X1"), boxValue(record, "Y1"), boxValue(record, "X2"),
+            boxValue(record, "Y2")};
+}
+
+} // namespace
+
+int linkDirection(float ax, float ay, float bx, float by) {
+    const float dx = std::fabs(ax - bx);
+    const float dy = std::fabs(ay - by);
+    if (dx > dy)
+        return bx > ax ? 1 : 3;
+    // Vertical, and so is an exact diagonal; equal centres count as "above".
+    return by > ay ? 2 : 0;
+}
+
+void drawLinks(App &app, int j) {
+    Surface &canvas = app.canvas;
+    Store &store = app.store;
+    const std::string &record = store.linkList.line(j);
+    const std::string sourceName = getTagValue(record, "linkSource");
+    const std::string targetName = getTagValue(record, "linkTarget");
+    if (sourceName.empty() || targetName.empty())
+        return;
+    if (j == app.state.selectedLink)
+        canvas.setPenColor(kRed);
+
+    // With two cells of one name, the later one in itemList is the one linked.
+    const int source = store.lastItemIndexNamed(sourceName);
+    const int target = store.lastItemIndexNamed(targetName);
+    if (source < 0 || target < 0) {
+        // The cell is gone: the link is emptied here and removed at the end of the redraw.
+        store.linkList.replace(j, "");
+        store.linkSizeList.replace(j, "");
+        canvas.setPenColor(kBlack);
+        return;
+    }
+
+    const Box s = boxOf(app, source);
+    const Box t = boxOf(app, target);
+    const int penWidth = canvas.penWidth();
+    canvas.setPenStyle(PenStyle::Dashed);
+    canvas.setPenWidth(1);
+
+    const float tcx = (t.x2 - t.x1) / 2 + t.x1;
+    const float tcy = (t.y2 - t.y1) / 2 + t.y1;
+    const float scx = (s.x2 - s.x1) / 2 + s.x1;
+    const float scy = (s.y2 - s.y1) / 2 + s.y1;
+    struct {
+        float sx, sy, tx, ty;
+    } e{};
+    switch (linkDirection(scx, scy, tcx, tcy)) {
+    case 0:
+        e = {scx, s.y1, tcx, t.y2};
+        break;
+    case 1:
+        e = {s.x2, scy, t.x1, tcy};
+        break;
+    case 2:
+        e = {scx, s.y2, tcx, t.y1};
+        break;
+    default:
+        e = {s.x1, scy, t.x2, tcy};
+        break;
+    }
+    store.linkSizeList.replace(
+        j, makeBoxRecord(numberText(e.sx), numberText(e.sy), numberText(e.tx), numberText(e.ty)));
+    canvas.line(e.sx, e.sy, e.tx, e.ty);
+
+    // The dot at the used cell wears the using cell's colour and pattern.
+    const int fillPattern = canvas.fillPattern();
+    const std::int32_t fillColor = canvas.fillColor();
+    const std::string &sourceRecord = store.itemList.line(source);
+    canvas.setFillColor(roundToInt32(numberValue(getTagValue(sourceRecord, "cellColor"))));
+    canvas.setFillPattern(roundToInt16(numberValue(getTagValue(sourceRecord, "cellFillStyle"))));
+    canvas.circle(e.tx, e.ty, 1);
+
+    canvas.setFillPattern(fillPattern);
+    canvas.setFillColor(fillColor);
+    canvas.setPenStyle(PenStyle::Solid);
+    canvas.setPenWidth(penWidth);
+    canvas.setPenColor(kBlack);
+}
+
+void purgeEmptyLinks(App &app) {
+    TextList &links = app.store.linkList;
+    TextList &boxes = app.store.linkSizeList;
+    const int count = links.count();
+    int firstEmpty = 0;
+    while (firstEmpty < count && !links.line(firstEmpty).empty())
+        ++firstEmpty;
+    if (firstEmpty == count)
+        return;
+
+    // An index that now names another link, or lies past the end, must not stay selected.
+    int &selected = app.state.selectedLink;
+    if (selected >= firstEmpty)
+        selected = -1;
+
+    // One pass instead of a removal per line: removing lines one by one from the middle of a
+    // long list would move its tail once for every emptied link.
+    std::vector<std::string> keptLinks;
+    std::vector<std::string> keptBoxes;
+    keptLinks.reserve(static_cast<size_t>(count));
+    keptBoxes.reserve(static_cast<size_t>(boxes.count()));
+    for (int i = 0; i < count; ++i) {
+        if (links.line(i).empty())
+            continue;
+        keptLinks.push_back(links.line(i));
+        if (i < boxes.count())
+            keptBoxes.push_back(boxes.line(i));
+    }
+    // Lines of linkSizeList past the end of linkList have no link and are left as they are.
+    for (int i = count; i < boxes.count(); ++i)
+        keptBoxes.push_back(boxes.line(i));
+    links.clear();
+    boxes.clear();
+    for (std::string &line : keptLinks)
+        links.append(std::move(line));
+    for (std::string &line : keptBoxes)
+        boxes.append(std::move(line));
+}
 
 } // namespace virlo

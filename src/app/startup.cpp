@@ -7,6 +7,7 @@
 #include "board/view.h"
 #include "core/paths.h"
 #include "core/textfile.h"
+#include "files/commandline.h"
 
 namespace virlo {
 namespace {
@@ -59,6 +60,7 @@ void startUp(App& app, const StartupEnvironment& environment) {
     s.quoteChar = "\"";
     readConfig(app);
     boardScaleSetup(app);
+    openCommandLineFile(app);
 }
 
 bool writeDefaultConfig(const std::string& path) {

@@ -1,0 +1,13 @@
+// Opening the project file named on the command line, the last step of start-up. Any failure
+// there is shown as "Gale parametre" and ends the program.
+#pragma once
+
+namespace virlo {
+
+struct App;
+
+// Opens the file named by commandLine, without its surrounding double quotes, when there is
+// one. The file does not become the current project file, so the first save asks for a name.
+void openCommandLineFile(App &app);
+
+} // namespace virlo

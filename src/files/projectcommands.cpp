@@ -1,0 +1,147 @@
+#include "files/projectcommands.h"
+
+#include "app/app.h"
+#include "app/startup.h"
+#include "board/redraw.h"
+#include "core/paths.h"
+#include "core/records.h"
+#include "files/projectfile.h"
+
+namespace virlo {
+namespace {
+
+constexpr const char *kProjectFilter = "Virlo-prosjekter (*.vlp)|*.vlp";
+constexpr const char *kProjectPattern = "*.vlp";
+
+constexpr const char *kNewQuestion =
+    "Du har gjort endringer siden du sist lagret. Vil du lagre før du starter på nytt?";
+constexpr const char *kOpenQuestion =
+    "Du har gjort endringer siden du sist lagret. Vil du lagre før du åpner en annen fil?";
+constexpr const char *kClosingQuestion =
+    "Du har gjort endringer siden du sist lagret. Vil du lagre før du avslutter?";
+
+// "*.vlp" gives "vlp".
+std::string extensionOf(const std::string &pattern) {
+    size_t p = pattern.find("*.");
+    return p == std::string::npos ? std::string() : pattern.substr(p + 2);
+}
+
+// The unsaved-changes question; true when the command may go on. Yes saves first and goes on
+// also when the save-as dialog was cancelled, but not when the save failed: the project would
+// be lost with the user believing it saved.
+bool mayDiscardChanges(App &app, const std::string &question) {
+    if (app.state.isSaved)
+        return true;
+    switch (app.toolkit.messageBox(question, "Advarsel", MessageIcon::Exclamation,
+                                   MessageButtons::YesNoCancel)) {
+    case Answer::Yes:
+        return saveProject_Click(app) != SaveOutcome::Failed;
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+FileType projectFileType() {
+    return {kProjectFilter, extensionOf(kProjectPattern)};
+}
+
+void newproject_Click(App &app) {
+    if (!mayDiscardChanges(app, kNewQuestion))
+        return;
+    State &s = app.state;
+    Store &store = app.store;
+    Surface &canvas = app.canvas;
+    store.clearLists();
+    s.isSaved = true;
+    canvas.setPenWidth(1);
+    canvas.setFontName("Arial");
+    s.selectedCell = -1;
+    s.selectedLink = -1;
+    s.currentColor = kWhite;
+    s.currentFillStyle = 0;
+    readConfig(app);
+    app.toolkit.setCaption("Virlo");
+    s.currentFileName.clear();
+    s.currentFileFolder.clear();
+    store.projectDescription.clear();
+    store.projectName.clear();
+    store.clearLongDescriptions();
+    s.crlfTab = kCrlfTab;
+    app.toolkit.processPendingEvents();
+    // The zoom and the length of the board unit stay; the board fills the window from its corner.
+    ClientArea area = app.toolkit.mainClientArea();
+    canvas.setWidth(area.width);
+    canvas.setHeight(area.height);
+    canvas.move(0, 0);
+    s.isSaved = true;
+    redrawAll(app);
+}
+
+void openproject_Click(App &app) {
+    if (!mayDiscardChanges(app, kOpenQuestion))
+        return;
+    openProjectDialog(app);
+}
+
+bool openProjectDialog(App &app) {
+    std::optional<ChosenFile> chosen = app.toolkit.openFileDialog(projectFileType());
+    if (!chosen || chosen->fullPath.empty())
+        return false;
+    std::string reason;
+    std::optional<std::string> doc = readProjectText(chosen->fullPath, &reason);
+    if (!doc) {
+        app.toolkit.messageBox("Filen '" + chosen->fullPath + "' kan ikke åpnes.\n" + reason, "",
+                               MessageIcon::Exclamation, MessageButtons::Ok);
+        return false;
+    }
+    app.state.currentFileName = chosen->fileName;
+    app.state.currentFileFolder = directoryOf(chosen->fullPath);
+    loadProjectText(app, *doc);
+    return true;
+}
+
+SaveOutcome saveProject_Click(App &app) {
+    const State &s = app.state;
+    if (s.currentFileName.empty() || s.currentFileFolder.empty())
+        return saveProjectAs_Click(app);
+    return writeProjectFile(app, s.currentFileName, s.currentFileFolder) ? SaveOutcome::Written
+                                                                         : SaveOutcome::Failed;
+}
+
+SaveOutcome saveProjectAs_Click(App &app) {
+    State &s = app.state;
+    const std::string previousName = s.currentFileName;
+    const std::string previousFolder = s.currentFileFolder;
+    if (!askSaveFileName(app, kProjectFilter, kProjectPattern))
+        return SaveOutcome::Cancelled;
+    if (writeProjectFile(app, s.currentFileName, s.currentFileFolder))
+        return SaveOutcome::Written;
+    // The project is not in the chosen file, so that file does not become the current one.
+    s.currentFileName = previousName;
+    s.currentFileFolder = previousFolder;
+    return SaveOutcome::Failed;
+}
+
+void exitprogram_Click(App &app) {
+    app.toolkit.closeMainWindow();
+}
+
+bool mainWindowClosing(App &app) {
+    return mayDiscardChanges(app, kClosingQuestion);
+}
+
+bool askSaveFileName(App &app, const std::string &filter, const std::string &defaultPattern) {
+    std::optional<ChosenFile> chosen =
+        app.toolkit.saveFileDialog({filter, extensionOf(defaultPattern)});
+    if (!chosen || chosen->fullPath.empty() || chosen->fileName.empty())
+        return false;
+    app.state.currentFileName = chosen->fileName;
+    app.state.currentFileFolder = directoryOf(chosen->fullPath);
+    return true;
+}
+
+} // namespace virlo

@@ -1,0 +1,349 @@
+#include "files/projectfile.h"
+
+#include <unordered_map>
+
+#include "app/app.h"
+#include "app/startup.h"
+#include "board/redraw.h"
+#include "board/view.h"
+#include "core/codec.h"
+#include "core/cp1252.h"
+#include "core/numbers.h"
+#include "core/records.h"
+#include "core/textfile.h"
+
+namespace virlo {
+namespace {
+
+constexpr std::string_view kLongDescriptionOpen = "<longDescription";
+constexpr std::string_view kLongDescriptionClose = "</longDescription>";
+
+// The texts the scanner searches for. A method text that holds one of them can upset the
+// reading of its own element or of the elements after it.
+constexpr std::string_view kScannerMarks[] = {"<userMethod>",       "</userMethod>",
+                                              "<userLink>",         "</userLink>",
+                                              kLongDescriptionOpen, kLongDescriptionClose};
+
+LineWriter layOut(const App &app) {
+    const Store &store = app.store;
+    const State &s = app.state;
+    LineWriter w;
+    w.line("<?xml version=\"1.0\"?>");
+    w.text("<projectName>");
+    w.text(store.projectName);
+    w.line("</projectName>");
+    w.text("<projectDescription>");
+    w.text(store.projectDescription);
+    w.line("</projectDescription>");
+    w.line("<minimumCellWidth>" + numberText(s.minimumCellWidth) + "</minimumCellWidth>");
+    w.line("<maximumCellWidth>" + numberText(s.maximumCellWidth) + "</maximumCellWidth>");
+    w.line("<nameFontSize>" + numberText(int{s.nameFontSize}) + "</nameFontSize>");
+    w.line("<infoFontSize>" + numberText(int{s.infoFontSize}) + "</infoFontSize>");
+    w.text("<fontName>");
+    w.text(app.canvas.fontName());
+    w.line("</fontName>");
+    for (int i = 0; i < store.itemList.count(); ++i) {
+        w.line("<userMethod>");
+        w.text("\t");
+        w.line(trimmedRecord(store.itemList.line(i)));
+        w.text("\t<longDescription>");
+        w.text(store.getLongDescription(i));
+        w.line("</longDescription>");
+        w.line("</userMethod>");
+    }
+    w.line("");
+    w.line("");
+    for (int j = 0; j < store.linkList.count(); ++j) {
+        w.line("<userLink>");
+        w.text("\t");
+        w.line(trimmedRecord(store.linkList.line(j)));
+        w.line("</userLink>");
+    }
+    return w;
+}
+
+std::string methodLabel(std::string_view record) {
+    std::string name = getTagValue(record, "methodName");
+    return name.empty() ? std::string("en metode uten navn") : "metoden '" + name + "'";
+}
+
+std::string linkLabel(std::string_view record) {
+    return "koblingen fra '" + getTagValue(record, "linkSource") + "' til '" +
+           getTagValue(record, "linkTarget") + "'";
+}
+
+std::string joined(const std::vector<std::string> &labels) {
+    std::string out;
+    for (size_t k = 0; k < labels.size(); ++k) {
+        if (k > 0)
+            out += k + 1 == labels.size() ? " og " : ", ";
+        out += labels[k];
+    }
+    return out;
+}
+
+bool holdsScannerMark(std::string_view text) {
+    for (std::string_view mark : kScannerMarks)
+        if (text.find(mark) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+// The texts whose characters the code page lacks; they were written with "?".
+std::vector<std::string> lossyTexts(const App &app) {
+    const Store &store = app.store;
+    std::vector<std::string> labels;
+    if (!fitsCp1252(store.projectName))
+        labels.push_back("prosjektnavnet");
+    if (!fitsCp1252(store.projectDescription))
+        labels.push_back("prosjektbeskrivelsen");
+    if (!fitsCp1252(app.canvas.fontName()))
+        labels.push_back("skriftnavnet");
+    for (int i = 0; i < store.itemList.count(); ++i)
+        if (!fitsCp1252(store.itemList.line(i)) || !fitsCp1252(store.getLongDescription(i)))
+            labels.push_back(methodLabel(store.itemList.line(i)));
+    return labels;
+}
+
+// Reads the written text back with the same scanner and names what would not come back as it
+// stands in the store. The format has no escaping, so a text holding a tag of the file (a
+// procedure text with "</userMethod>", say) is cut or spills into other elements.
+std::vector<std::string> textsNotComingBack(const App &app, std::string_view written) {
+    const Store &store = app.store;
+    const State &s = app.state;
+    const ScannedProject back = scanProjectText(written);
+    // The name and the description come before everything else, so a tag of the file inside
+    // them can also move the settings or start an element early.
+    bool projectTexts = back.projectName != store.projectName ||
+                        back.projectDescription != store.projectDescription ||
+                        back.minimumCellWidth != s.minimumCellWidth ||
+                        back.maximumCellWidth != s.maximumCellWidth ||
+                        back.nameFontSize != s.nameFontSize ||
+                        back.infoFontSize != s.infoFontSize ||
+                        (!back.fontName.empty() && back.fontName != app.canvas.fontName());
+
+    // Matched as multisets, so one element cut short names its own method, not every later one.
+    std::unordered_multimap<std::string_view, size_t> methodsBack;
+    for (size_t k = 0; k < back.methods.size(); ++k)
+        methodsBack.emplace(trimmedRecord(back.methods[k].record), k);
+    std::vector<bool> culprit(static_cast<size_t>(store.itemList.count()), false);
+    for (int i = 0; i < store.itemList.count(); ++i) {
+        const std::string &record = store.itemList.line(i);
+        const std::string description = store.getLongDescription(i);
+        auto [first, last] = methodsBack.equal_range(trimmedRecord(record));
+        auto match = first;
+        while (match != last && back.methods[match->second].longDescription != description)
+            ++match;
+        if (match == last)
+            culprit[static_cast<size_t>(i)] = true;
+        else
+            methodsBack.erase(match);
+    }
+    bool extraElements = !methodsBack.empty();
+
+    std::unordered_multimap<std::string_view, size_t> linksBack;
+    for (size_t k = 0; k < back.links.size(); ++k)
+        linksBack.emplace(trimmedRecord(back.links[k]), k);
+    std::vector<std::string> linkLabels;
+    for (int j = 0; j < store.linkList.count(); ++j) {
+        auto match = linksBack.find(trimmedRecord(store.linkList.line(j)));
+        if (match == linksBack.end())
+            linkLabels.push_back(linkLabel(store.linkList.line(j)));
+        else
+            linksBack.erase(match);
+    }
+    extraElements = extraElements || !linksBack.empty();
+
+    // Elements that read back as extra ones, or links that do not come back, come from a text
+    // holding the file's own tags.
+    if (extraElements || !linkLabels.empty()) {
+        for (int i = 0; i < store.itemList.count(); ++i)
+            if (holdsScannerMark(store.itemList.line(i)) ||
+                holdsScannerMark(store.getLongDescription(i)))
+                culprit[static_cast<size_t>(i)] = true;
+        if (holdsScannerMark(store.projectName) || holdsScannerMark(store.projectDescription))
+            projectTexts = true;
+    }
+    std::vector<std::string> labels;
+    if (projectTexts)
+        labels.push_back("prosjektnavnet eller prosjektbeskrivelsen");
+    for (int i = 0; i < store.itemList.count(); ++i)
+        if (culprit[static_cast<size_t>(i)])
+            labels.push_back(methodLabel(store.itemList.line(i)));
+    labels.insert(labels.end(), linkLabels.begin(), linkLabels.end());
+    if (labels.empty() && extraElements)
+        labels.push_back("deler av prosjektet");
+    return labels;
+}
+
+void reportDoubtfulTexts(App &app, std::string_view written, bool lossy) {
+    std::string text;
+    if (lossy)
+        text = "Noen tegn finnes ikke i filens tegnsett og ble lagret som \"?\" i " +
+               joined(lossyTexts(app)) + ".";
+    std::vector<std::string> broken = textsNotComingBack(app, written);
+    if (!broken.empty()) {
+        if (!text.empty())
+            text += "\n\n";
+        text += "Filen er lagret, men filformatet har ingen måte å skrive filens egne merker "
+                "på, så disse tekstene vil ikke komme tilbake slik de ble skrevet når filen "
+                "åpnes: " +
+                joined(broken) + ".";
+    }
+    if (!text.empty())
+        app.toolkit.messageBox(text, "", MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+// The next element named by open/close at or after from: its content [begin, end) and the
+// position just after its closing tag. Not found where getTagValue of the rest would give the
+// empty text (a tag missing, an empty element, or the closing tag first).
+struct Element {
+    bool found = false;
+    size_t begin = 0;
+    size_t end = 0;
+    size_t next = 0;
+};
+
+Element nextElement(std::string_view doc, size_t from, std::string_view open,
+                    std::string_view close) {
+    const size_t s = doc.find(open, from);
+    const size_t e = doc.find(close, from);
+    Element element;
+    if (s == std::string_view::npos || e == std::string_view::npos || e <= s + open.size())
+        return element;
+    element.found = true;
+    element.begin = s + open.size();
+    element.end = e;
+    element.next = e + close.size();
+    return element;
+}
+
+ScannedMethod scanMethod(std::string_view u) {
+    ScannedMethod method;
+    const size_t p = u.find(kLongDescriptionOpen);
+    const size_t q = u.find(kLongDescriptionClose);
+    if (p == std::string_view::npos || q == std::string_view::npos || q < p) {
+        // A method element without its long description (written by hand): the whole content
+        // is the record.
+        method.record = std::string(u);
+        return method;
+    }
+    method.longDescription = getTagValue(u, "longDescription");
+    // The white space around the element stays: the record keeps its leading CR LF TAB.
+    const std::string_view after = u.substr(q + kLongDescriptionClose.size());
+    method.record.reserve(p + after.size());
+    method.record.append(u.substr(0, p)).append(after);
+    return method;
+}
+
+} // namespace
+
+std::string_view trimmedRecord(std::string_view record) {
+    const size_t first = record.find('<');
+    const size_t last = record.rfind('>');
+    if (first == std::string_view::npos || last == std::string_view::npos || last < first)
+        return {};
+    return record.substr(first, last - first + 1);
+}
+
+std::string projectFileText(const App &app) {
+    return layOut(app).utf8();
+}
+
+bool writeProjectFile(App &app, const std::string &fileName, const std::string &folder) {
+    const std::string path = folder + fileName;
+    const LineWriter text = layOut(app);
+    bool lossy = false;
+    const std::string bytes = text.bytes(&lossy);
+    std::string reason;
+    if (!writeFileSafely(path, bytes, &reason)) {
+        app.toolkit.messageBox("Prosjektet kunne ikke lagres i filen '" + path + "'.\n" + reason +
+                                   "\nEndringene er ikke lagret.",
+                               "", MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    app.state.isSaved = true;
+    reportDoubtfulTexts(app, text.utf8(), lossy);
+    return true;
+}
+
+bool ScannedProject::settingsInvalid() const {
+    return minimumCellWidth < 1 || maximumCellWidth < 1 || nameFontSize < 1 || infoFontSize < 1;
+}
+
+ScannedProject scanProjectText(std::string_view doc) {
+    ScannedProject project;
+    project.projectName = getTagValue(doc, "projectName");
+    project.projectDescription = getTagValue(doc, "projectDescription");
+    project.minimumCellWidth =
+        static_cast<float>(numberValue(getTagValue(doc, "minimumCellWidth")));
+    project.maximumCellWidth =
+        static_cast<float>(numberValue(getTagValue(doc, "maximumCellWidth")));
+    project.nameFontSize = roundToInt16(numberValue(getTagValue(doc, "nameFontSize")));
+    project.infoFontSize = roundToInt16(numberValue(getTagValue(doc, "infoFontSize")));
+    project.fontName = getTagValue(doc, "fontName");
+
+    // Each element is looked for right after the previous closing tag, by position in the one
+    // text: nothing of the rest is copied.
+    for (Element e = nextElement(doc, 0, "<userMethod>", "</userMethod>"); e.found;
+         e = nextElement(doc, e.next, "<userMethod>", "</userMethod>"))
+        project.methods.push_back(scanMethod(doc.substr(e.begin, e.end - e.begin)));
+    // Links are looked for from the start of the text again.
+    for (Element e = nextElement(doc, 0, "<userLink>", "</userLink>"); e.found;
+         e = nextElement(doc, e.next, "<userLink>", "</userLink>"))
+        project.links.emplace_back(doc.substr(e.begin, e.end - e.begin));
+    return project;
+}
+
+std::optional<std::string> readProjectText(const std::string &path, std::string *reason) {
+    if (!fileExists(path))
+        return std::string();
+    return readTextFile(path, reason);
+}
+
+void loadProjectText(App &app, std::string_view doc) {
+    ScannedProject project = scanProjectText(doc);
+    Store &store = app.store;
+    State &s = app.state;
+    store.clearLists();
+    store.projectName = std::move(project.projectName);
+    store.projectDescription = std::move(project.projectDescription);
+    s.minimumCellWidth = project.minimumCellWidth;
+    s.maximumCellWidth = project.maximumCellWidth;
+    s.nameFontSize = project.nameFontSize;
+    s.infoFontSize = project.infoFontSize;
+    // A file without a font name would leave the board without a typeface; keep the one in force.
+    if (!project.fontName.empty())
+        app.canvas.setFontName(std::move(project.fontName));
+    if (project.settingsInvalid()) {
+        app.toolkit.messageBox(
+            "Det oppstod problemer under parsing. Dokumentet vil antakelig ikke vises riktig.", "",
+            MessageIcon::Exclamation, MessageButtons::Ok);
+        readConfig(app);
+    }
+    for (ScannedMethod &method : project.methods) {
+        store.setLongDescription(store.itemList.count(), std::move(method.longDescription));
+        store.itemList.append(std::move(method.record));
+        store.sizeList.append(std::string(kPlainBoxPlaceholder));
+    }
+    for (std::string &link : project.links) {
+        store.linkList.append(std::move(link));
+        store.linkSizeList.append(std::string(kPlainBoxPlaceholder));
+    }
+    // The old selection names lines of the lists just replaced.
+    s.selectedCell = -1;
+    s.selectedLink = -1;
+    s.isSaved = true;
+    compressBoard(app);
+    redrawAll(app);
+}
+
+bool readProjectFile(App &app, const std::string &path, std::string *reason) {
+    std::optional<std::string> doc = readProjectText(path, reason);
+    if (!doc)
+        return false;
+    loadProjectText(app, *doc);
+    return true;
+}
+
+} // namespace virlo

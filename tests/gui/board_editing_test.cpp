@@ -1,0 +1,177 @@
+#include <QAction>
+#include <QMouseEvent>
+#include <QTest>
+#include <cmath>
+
+#include "board/editfixture.h"
+#include "board/redraw.h"
+#include "support/guiapp.h"
+#include "support/testmain.h"
+
+using namespace virlo;
+using test::cellField;
+
+namespace {
+
+// The pixel at the centre of cell i's drawn box.
+QPoint cellCentre(const App &app, const BoardWidget *canvas, int i) {
+    const std::string &box = app.store.sizeList.line(i);
+    const double ppu = canvas->pixelsPerUnit();
+    auto value = [&](const char *tag) { return numberValue(getTagValue(box, tag)); };
+    return QPoint(static_cast<int>((value("X1") + value("X2")) / 2 * ppu),
+                  static_cast<int>((value("Y1") + value("Y2")) / 2 * ppu));
+}
+
+void moveWith(QWidget *w, QPoint p, Qt::MouseButtons buttons) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+float boardX(const BoardWidget *canvas, int pixel) {
+    return static_cast<float>(canvas->toBoard(QPointF(pixel, 0)).x());
+}
+
+// Two cells drawn on the real board: A at (20, 20) and B at (80, 20).
+struct Board {
+    Board() {
+        canvas = gui.window->findChild<BoardWidget *>("canvas");
+        test::addCell(app(), "A", 20, 20);
+        test::addCell(app(), "B", 80, 20);
+        redrawAll(app());
+        app().state.isSaved = true;
+    }
+    App &app() { return *gui.app; }
+    test::GuiApp gui;
+    BoardWidget *canvas = nullptr;
+};
+
+} // namespace
+
+class BoardEditingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void selectDragAndDrop() {
+        Board b;
+        QVERIFY(b.canvas);
+        const QPoint a = cellCentre(b.app(), b.canvas, 0);
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, a);
+        QCOMPARE(b.app().state.selectedCell, 0);
+        QVERIFY(b.app().state.isSaved);
+
+        const QPoint to = a + QPoint(40, 25);
+        QTest::mousePress(b.canvas, Qt::LeftButton, {}, a);
+        moveWith(b.canvas, to, Qt::LeftButton);
+        QVERIFY(b.app().canvas.demoRectangle().visible);
+        QVERIFY(b.gui.window->windowTitle().startsWith("Virlo:  () (X:"));
+        QTest::mouseRelease(b.canvas, Qt::LeftButton, {}, to);
+
+        QVERIFY(!b.app().canvas.demoRectangle().visible);
+        QVERIFY(!b.app().state.isSaved);
+        const float expectedX = boardX(b.canvas, to.x()) + 20.f - boardX(b.canvas, a.x());
+        QCOMPARE(static_cast<float>(numberValue(cellField(b.app(), 0, "positionX"))), expectedX);
+        QVERIFY(numberValue(cellField(b.app(), 0, "positionY")) > 20);
+        QCOMPARE(cellField(b.app(), 1, "positionX"), " 80");
+        QCOMPARE(b.app().state.selectedCell, 0);
+    }
+
+    void shiftClickLinks() {
+        Board b;
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));
+        QTest::mouseClick(b.canvas, Qt::LeftButton, Qt::ShiftModifier,
+                          cellCentre(b.app(), b.canvas, 1));
+        QCOMPARE(b.app().store.linkList.count(), 1);
+        QCOMPARE(b.app().store.linkList.line(0), makeLinkRecord("A", "B"));
+        QCOMPARE(b.app().state.selectedCell, 0);
+        QVERIFY(!b.app().state.isSaved);
+        // The new link is drawn: its end points replace the placeholder.
+        QVERIFY(b.app().store.linkSizeList.line(0) != std::string(kTaggedBoxPlaceholder));
+    }
+
+    void rightDragPans() {
+        Board b;
+        const QPoint from(300, 300);
+        QTest::mousePress(b.canvas, Qt::RightButton, {}, from);
+        moveWith(b.canvas, from + QPoint(30, 15), Qt::RightButton);
+        QCOMPARE(b.gui.window->cursor().shape(), Qt::SizeAllCursor);
+        const float dx = boardX(b.canvas, 330) - boardX(b.canvas, 300);
+        QCOMPARE(b.app().canvas.left(), std::nearbyint(dx));
+        QVERIFY(b.app().canvas.left() > 0);
+        QVERIFY(b.app().canvas.top() > 0);
+        QCOMPARE(b.canvas->x(),
+                 static_cast<int>(std::lround(b.app().canvas.left() * b.canvas->pixelsPerMm())));
+        QTest::mouseRelease(b.canvas, Qt::RightButton, {}, from + QPoint(30, 15));
+        QCOMPARE(b.gui.window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(cellField(b.app(), 0, "positionX"), " 20");
+        QVERIFY(b.app().state.isSaved);
+    }
+
+    void deleteWithConfirmation() {
+        Board b;
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));
+        QTest::mouseClick(b.canvas, Qt::LeftButton, Qt::ShiftModifier,
+                          cellCentre(b.app(), b.canvas, 1));
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 1));
+        QCOMPARE(b.app().state.selectedCell, 1);
+        b.app().state.isSaved = true;
+
+        QString text, title;
+        test::answerNextMessageBox("Nei", &text, &title);
+        QTest::keyClick(b.canvas, Qt::Key_Delete);
+        QCOMPARE(text, "Er du sikker på at du vil slette 'B'?");
+        QCOMPARE(title, "Bekreft sletting");
+        QCOMPARE(b.app().store.itemList.count(), 2);
+        QVERIFY(b.app().state.isSaved);
+
+        test::answerNextMessageBox("Ja");
+        QTest::keyClick(b.canvas, Qt::Key_Delete);
+        QCOMPARE(b.app().store.itemList.count(), 1);
+        QCOMPARE(cellField(b.app(), 0, "methodName"), "A");
+        QCOMPARE(b.app().store.linkList.count(), 0);
+        QCOMPARE(b.app().state.selectedCell, -1);
+        QVERIFY(!b.app().state.isSaved);
+    }
+
+    void styleKeysAndMenus() {
+        Board b;
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));
+        QTest::keyClick(b.canvas, Qt::Key_3);
+        QCOMPARE(cellField(b.app(), 0, "cellColor"), " 16711680");
+        QTest::keyClick(b.canvas, Qt::Key_5, Qt::ControlModifier);
+        QCOMPARE(cellField(b.app(), 0, "cellFillStyle"), " 5");
+        QCOMPARE(cellField(b.app(), 0, "cellColor"), " 16711680");
+        // The keypad digits are not colour keys.
+        QTest::keyClick(b.canvas, Qt::Key_1, Qt::KeypadModifier);
+        QCOMPARE(cellField(b.app(), 0, "cellColor"), " 16711680");
+        QCOMPARE(b.app().state.currentColor, 16711680);
+
+        // The menu items act without the board having the focus.
+        b.canvas->clearFocus();
+        QAction *cross = b.gui.window->item("setFillMenu7");
+        QAction *yellow = b.gui.window->item("setColorMenu8");
+        QVERIFY(cross && cross->isEnabled());
+        QVERIFY(yellow && yellow->isEnabled());
+        cross->trigger();
+        yellow->trigger();
+        QCOMPARE(cellField(b.app(), 0, "cellFillStyle"), " 7");
+        QCOMPARE(cellField(b.app(), 0, "cellColor"), " 65535");
+        for (const char *name :
+             {"setColorMenu1", "setColorMenu2", "setColorMenu3", "setColorMenu4", "setColorMenu5",
+              "setColorMenu6", "setColorMenu7", "setColorMenu9", "setFillMenu1", "setFillMenu2",
+              "settFillMenu3", "setFillMenu4", "setFillMenu5", "setFillMenu6"})
+            QVERIFY2(b.gui.window->item(name)->isEnabled(), name);
+    }
+
+    // While the windows of the action key do not exist, it leaves the main window usable.
+    void actionKeyKeepsTheWindowEnabled() {
+        Board b;
+        QTest::keyClick(b.canvas, Qt::Key_K);
+        QVERIFY(b.gui.window->isEnabled());
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));
+        QTest::keyClick(b.canvas, Qt::Key_K, Qt::ShiftModifier);
+        QVERIFY(b.gui.window->isEnabled());
+    }
+};
+
+VIRLO_TEST(BoardEditingTest)
+#include "board_editing_test.moc"

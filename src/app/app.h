@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "core/state.h"
 #include "core/store.h"
@@ -10,6 +11,8 @@
 #include "platform/toolkit.h"
 
 namespace virlo {
+
+struct BoxCache; // parsed copies of the box records, kept by hit testing
 
 struct App {
     App(Toolkit& toolkit, const TextMetrics& metrics) : toolkit(toolkit), canvas(metrics) {}
@@ -29,6 +32,9 @@ struct App {
 
     // The settings file could be neither read nor written; said once per run.
     bool settingsFallbackReported = false;
+
+    // Hit testing's copies of sizeList and linkSizeList, re-read line by line when they change.
+    mutable std::shared_ptr<BoxCache> boxCache;
 };
 
 } // namespace virlo

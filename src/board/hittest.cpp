@@ -1,6 +1,10 @@
 #include "board/hittest.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app.h"
 #include "core/codec.h"
@@ -11,7 +15,7 @@ namespace {
 
 // The four corners of a box record; a missing tag or a text that is no number reads as 0.
 struct Box {
-    float x1, y1, x2, y2;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
 float boxValue(std::string_view record, std::string_view tag) {
@@ -82,13 +86,53 @@ bool linkHit(Box b, float x, float y) {
     return right > px && left < px && below > py && above < py;
 }
 
+// Parsed copies of one box list. A line is parsed again only when its text differs from the
+// copy it was parsed from, so a repaint that writes the same boxes costs a text comparison
+// per line, and the answers are always those of reading the list itself.
+class ParsedBoxes {
+public:
+    const std::vector<Box> &of(const TextList &list) {
+        if (version_ == list.version())
+            return boxes_;
+        const auto &lines = list.lines();
+        // New slots hold the empty text and a zero box, which is what the empty text reads as.
+        texts_.resize(lines.size());
+        boxes_.resize(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (texts_[i] != lines[i]) {
+                texts_[i] = lines[i];
+                boxes_[i] = readBox(lines[i]);
+            }
+        version_ = list.version();
+        return boxes_;
+    }
+
+private:
+    std::uint64_t version_ = ~std::uint64_t{0};
+    std::vector<std::string> texts_;
+    std::vector<Box> boxes_;
+};
+
+} // namespace
+
+struct BoxCache {
+    ParsedBoxes cells;
+    ParsedBoxes links;
+};
+
+namespace {
+BoxCache &boxCache(const App &app) {
+    if (!app.boxCache)
+        app.boxCache = std::make_shared<BoxCache>();
+    return *app.boxCache;
+}
 } // namespace
 
 int cellAt(const App &app, float x, float y) {
-    const TextList &boxes = app.store.sizeList;
-    const int n = boxes.count();
+    const std::vector<Box> &boxes = boxCache(app).cells.of(app.store.sizeList);
+    const int n = static_cast<int>(boxes.size());
     for (int i = 0; i < n; ++i) {
-        Box b = readBox(boxes.line(i));
+        const Box &b = boxes[static_cast<size_t>(i)];
         // Strict on all four sides; a box with its corners the wrong way round is empty.
         if (b.x1 < x && x < b.x2 && b.y1 < y && y < b.y2)
             return i;
@@ -97,10 +141,10 @@ int cellAt(const App &app, float x, float y) {
 }
 
 int linkAt(const App &app, float x, float y) {
-    const TextList &boxes = app.store.linkSizeList;
-    const int n = boxes.count();
+    const std::vector<Box> &boxes = boxCache(app).links.of(app.store.linkSizeList);
+    const int n = static_cast<int>(boxes.size());
     for (int j = 0; j < n; ++j)
-        if (linkHit(readBox(boxes.line(j)), x, y))
+        if (linkHit(boxes[static_cast<size_t>(j)], x, y))
             return j;
     return -1;
 }

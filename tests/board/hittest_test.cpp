@@ -144,6 +144,20 @@ private slots:
         QCOMPARE(cellAt(*t.app, 210, 210), 0);
         boxes.remove(0);
         QCOMPARE(cellAt(*t.app, 110, 110), 0);
+        boxes.clear();
+        QCOMPARE(cellAt(*t.app, 110, 110), -1);
+        boxes.append(box(100, 100, 120, 120).toStdString());
+        QCOMPARE(cellAt(*t.app, 110, 110), 0);
+
+        TextList &lines = t.app->store.linkSizeList;
+        fill(lines, {box(0, 100, 200, 100), box(0, 300, 200, 300)});
+        QCOMPARE(linkAt(*t.app, 100, 300), 1);
+        lines.replace(1, "");
+        QCOMPARE(linkAt(*t.app, 100, 300), -1);
+        QCOMPARE(linkAt(*t.app, 0.5f, 0.5f), 1);
+        lines.remove(0);
+        QCOMPARE(linkAt(*t.app, 100, 100), -1);
+        QCOMPARE(linkAt(*t.app, 0.5f, 0.5f), 0);
     }
 };
 

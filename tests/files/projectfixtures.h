@@ -1,0 +1,63 @@
+// Shared by the project-file tests: raw file access, the demo project built in the store, and
+// the settings lines that make a hand-written project text valid.
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "app/app.h"
+#include "core/numbers.h"
+#include "core/records.h"
+#include "support/testapp.h"
+
+namespace virlo::test {
+
+inline void writeBytes(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string readBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string demoBytes() {
+    return readBytes(testDataPath("demo.vlp"));
+}
+
+// Appends a method as the method editor does: record, long description, placeholder box.
+inline void addMethod(App &app, int x, int y, const std::string &name, const std::string &summary,
+                      const std::string &longDescription) {
+    Store &store = app.store;
+    store.itemList.append(makeItemRecord(
+        {numberText(x), numberText(y), name, summary, numberText(kWhite), numberText(0)}));
+    store.setLongDescription(store.itemList.count() - 1, longDescription);
+    store.sizeList.append(std::string(kPlainBoxPlaceholder));
+}
+
+inline void addLinkRecord(App &app, const std::string &source, const std::string &target) {
+    app.store.linkList.append(makeLinkRecord(source, target));
+    app.store.linkSizeList.append(std::string(kTaggedBoxPlaceholder));
+}
+
+// The example project: Demo/Test, Alpha with a two-line procedure, Gamma, a link between them.
+inline void buildDemo(App &app) {
+    app.store.projectName = "Demo";
+    app.store.projectDescription = "Test";
+    addMethod(app, 120, 80, "Alpha", "Beta", "First line\r\nSecond line");
+    addMethod(app, 300, 80, "Gamma", "", "");
+    addLinkRecord(app, "Alpha", "Gamma");
+}
+
+// Header and valid settings, for project texts written out in a test.
+inline const std::string kValidHeader = "<?xml version=\"1.0\"?>\r\n"
+                                        "<projectName>P</projectName>"
+                                        "<minimumCellWidth> 25</minimumCellWidth>"
+                                        "<maximumCellWidth> 50</maximumCellWidth>"
+                                        "<nameFontSize> 6</nameFontSize>"
+                                        "<infoFontSize> 4</infoFontSize>"
+                                        "<fontName>Arial</fontName>\r\n";
+
+} // namespace virlo::test

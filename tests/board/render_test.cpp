@@ -1,0 +1,157 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/app.h"
+#include "app/startup.h"
+#include "board/redraw.h"
+#include "board/view.h"
+#include "core/codec.h"
+#include "core/numbers.h"
+#include "core/records.h"
+#include "platform/qt/qttextmetrics.h"
+#include "platform/qt/surfacepainter.h"
+#include "support/scriptedtoolkit.h"
+#include "support/testmain.h"
+
+using namespace virlo;
+
+namespace {
+
+constexpr double kPixelsPerMm = 96 / 25.4;
+constexpr std::int32_t kGreen = 0x00FF00;
+constexpr std::int32_t kBlue = 0xFF0000;
+
+// The program with real Qt text metrics, started in a folder of its own.
+struct QtBoard {
+    QtBoard() {
+        StartupEnvironment env;
+        env.programPath = dir.path().toStdString() + "/virlo";
+        startUp(app, env);
+    }
+    int addCell(int x, int y, const std::string &name, const std::string &description,
+                std::int32_t color, int fill) {
+        app.store.itemList.append(makeItemRecord({numberText(x), numberText(y), name, description,
+                                                  numberText(color), numberText(fill)}));
+        app.store.sizeList.append(std::string(kPlainBoxPlaceholder));
+        return app.store.itemList.count() - 1;
+    }
+    // The drawn box of cell i in image pixels.
+    QRectF pixelBox(int i) const {
+        const std::string &r = app.store.sizeList.line(i);
+        const double ppu = kPixelsPerMm * app.canvas.unitLength();
+        return QRectF(QPointF(numberValue(getTagValue(r, "X1")) * ppu,
+                              numberValue(getTagValue(r, "Y1")) * ppu),
+                      QPointF(numberValue(getTagValue(r, "X2")) * ppu,
+                              numberValue(getTagValue(r, "Y2")) * ppu));
+    }
+    QImage render() const { return renderSurface(app.canvas, kPixelsPerMm); }
+
+    QTemporaryDir dir;
+    test::ScriptedToolkit toolkit;
+    QtTextMetrics metrics;
+    App app{toolkit, metrics};
+};
+
+struct Census {
+    int total = 0, matching = 0, background = 0;
+};
+
+// Pixels inside r (shrunk by inset) that have the given colour, and that show the background.
+Census census(const QImage &image, const QRectF &r, int inset, QRgb color, QRgb background) {
+    Census c;
+    const QRect inner =
+        r.toAlignedRect().adjusted(inset, inset, -inset, -inset).intersected(image.rect());
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            ++c.total;
+            c.matching += p == (color & 0xFFFFFF) ? 1 : 0;
+            c.background += p == (background & 0xFFFFFF) ? 1 : 0;
+        }
+    return c;
+}
+
+bool isDark(QRgb p) {
+    return qGray(p) < 100;
+}
+
+} // namespace
+
+class RenderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void solidAndHatchedCellsJoinedByADashedLine() {
+        QtBoard b;
+        const int solid = b.addCell(20, 20, "fylt", "grønn celle", kGreen, 0);
+        const int hatched = b.addCell(80, 20, "rutet", "blått rutenett", kBlue, 6);
+        b.app.store.linkList.append(makeLinkRecord("fylt", "rutet"));
+        b.app.store.linkSizeList.append(std::string(kTaggedBoxPlaceholder));
+        redrawAll(b.app);
+        const QImage image = b.render();
+        const QRgb background = toQColor(b.app.canvas.backgroundColor()).rgb();
+
+        const Census s = census(image, b.pixelBox(solid), 3, QColor(Qt::green).rgb(), background);
+        QVERIFY2(s.matching > s.total * 6 / 10, "the solid cell is filled in its colour");
+        QCOMPARE(s.background, 0);
+
+        const Census h = census(image, b.pixelBox(hatched), 3, QColor(Qt::blue).rgb(), background);
+        QVERIFY2(h.matching > h.total / 20, "the hatch lines are in the cell's colour");
+        QVERIFY2(h.background > h.total / 3, "the board shows between the hatch lines");
+
+        // Along the link, between the two boxes: dashes and gaps.
+        const std::string &link = b.app.store.linkSizeList.line(0);
+        const double ppu = kPixelsPerMm * b.app.canvas.unitLength();
+        const int row = static_cast<int>(numberValue(getTagValue(link, "Y1")) * ppu);
+        const int from = static_cast<int>(b.pixelBox(solid).right()) + 4;
+        const int to = static_cast<int>(b.pixelBox(hatched).left()) - 4;
+        QVERIFY(to - from > 100);
+        int dark = 0;
+        for (int x = from; x <= to; ++x) {
+            bool hit = false;
+            for (int y = row - 1; y <= row + 1; ++y)
+                hit = hit || isDark(image.pixel(x, y));
+            dark += hit ? 1 : 0;
+        }
+        const int span = to - from + 1;
+        QVERIFY2(dark > span / 4, "the line runs from one cell to the other");
+        QVERIFY2(dark < span * 9 / 10, "the line is dashed");
+    }
+
+    void textStaysInsideItsBox_data() {
+        QTest::addColumn<int>("steps"); // zoom steps from 2.0: negative zooms out
+        QTest::newRow("1.0") << -2;
+        QTest::newRow("1.5") << -1;
+        QTest::newRow("2.0") << 0;
+        QTest::newRow("2.5") << 1;
+        QTest::newRow("3.0") << 2;
+    }
+    void textStaysInsideItsBox() {
+        QFETCH(int, steps);
+        QtBoard b;
+        for (int n = 0; n < std::abs(steps); ++n)
+            steps > 0 ? zoomIn(b.app) : zoomOut(b.app);
+        const int i =
+            b.addCell(15, 12, "beregn samlet lønn for alle ansatte",
+                      "Går gjennom listen, summerer W og M, og returnerer totalen.", 0xFFFFFF, 0);
+        redrawAll(b.app);
+        const QImage image = b.render();
+        const QRgb background = toQColor(b.app.canvas.backgroundColor()).rgb();
+        const QRect box = b.pixelBox(i).toAlignedRect();
+        const QRect allowed = box.adjusted(-3, -3, 3, 3); // the outline's own width
+        const QRect inner = box.adjusted(4, 4, -4, -4);
+        int outside = 0, darkInside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (!allowed.contains(x, y))
+                    outside += (p & 0xFFFFFF) != (background & 0xFFFFFF) ? 1 : 0;
+                else if (inner.contains(x, y))
+                    darkInside += isDark(p) ? 1 : 0;
+            }
+        QCOMPARE(outside, 0);
+        QVERIFY2(darkInside > 50, "the name and the description are printed");
+    }
+};
+
+VIRLO_TEST(RenderTest)
+#include "render_test.moc"

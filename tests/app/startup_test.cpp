@@ -71,7 +71,8 @@ private slots:
         const Surface& c = t.app->canvas;
         QCOMPARE(c.width(), 255.9f);
         QCOMPARE(c.height(), 173.6f);
-        QCOMPARE(c.penWidth(), 1);
+        QCOMPARE(c.penWidth(), 2); // set by the start-up redraw at zoom 2
+        QCOMPARE(c.unitLength(), 2.0f);
         QCOMPARE(c.fillPattern(), 1);
         QCOMPARE(c.backgroundColor(), t.toolkit.windowColor());
         QVERIFY(!c.demoRectangle().visible);

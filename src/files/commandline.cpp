@@ -8,7 +8,7 @@
 namespace virlo {
 namespace {
 
-void failOpening(App &app) {
+void failOpening(App& app) {
     app.toolkit.messageBox("En feil oppstod under åpning av filen: '" + app.state.commandLine + "'",
                            "Gale parametre", MessageIcon::Critical, MessageButtons::Ok);
     app.toolkit.endProgram();
@@ -16,8 +16,8 @@ void failOpening(App &app) {
 
 } // namespace
 
-void openCommandLineFile(App &app) {
-    std::string &commandLine = app.state.commandLine;
+void openCommandLineFile(App& app) {
+    std::string& commandLine = app.state.commandLine;
     if (commandLine.empty())
         return;
     // A lone double quote has no last character of its own to drop: the open fails there.
@@ -31,7 +31,7 @@ void openCommandLineFile(App &app) {
     try {
         if (!readProjectFile(app, commandLine))
             failOpening(app);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         failOpening(app);
     }
 }

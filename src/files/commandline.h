@@ -8,6 +8,6 @@ struct App;
 
 // Opens the file named by commandLine, without its surrounding double quotes, when there is
 // one. The file does not become the current project file, so the first save asks for a name.
-void openCommandLineFile(App &app);
+void openCommandLineFile(App& app);
 
 } // namespace virlo

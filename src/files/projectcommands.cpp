@@ -10,18 +10,18 @@
 namespace virlo {
 namespace {
 
-constexpr const char *kProjectFilter = "Virlo-prosjekter (*.vlp)|*.vlp";
-constexpr const char *kProjectPattern = "*.vlp";
+constexpr const char* kProjectFilter = "Virlo-prosjekter (*.vlp)|*.vlp";
+constexpr const char* kProjectPattern = "*.vlp";
 
-constexpr const char *kNewQuestion =
+constexpr const char* kNewQuestion =
     "Du har gjort endringer siden du sist lagret. Vil du lagre før du starter på nytt?";
-constexpr const char *kOpenQuestion =
+constexpr const char* kOpenQuestion =
     "Du har gjort endringer siden du sist lagret. Vil du lagre før du åpner en annen fil?";
-constexpr const char *kClosingQuestion =
+constexpr const char* kClosingQuestion =
     "Du har gjort endringer siden du sist lagret. Vil du lagre før du avslutter?";
 
 // "*.vlp" gives "vlp".
-std::string extensionOf(const std::string &pattern) {
+std::string extensionOf(const std::string& pattern) {
     size_t p = pattern.find("*.");
     return p == std::string::npos ? std::string() : pattern.substr(p + 2);
 }
@@ -29,7 +29,7 @@ std::string extensionOf(const std::string &pattern) {
 // The unsaved-changes question; true when the command may go on. Yes saves first and goes on
 // also when the save-as dialog was cancelled, but not when the save failed: the project would
 // be lost with the user believing it saved.
-bool mayDiscardChanges(App &app, const std::string &question) {
+bool mayDiscardChanges(App& app, const std::string& question) {
     if (app.state.isSaved)
         return true;
     switch (app.toolkit.messageBox(question, "Advarsel", MessageIcon::Exclamation,
@@ -49,12 +49,12 @@ FileType projectFileType() {
     return {kProjectFilter, extensionOf(kProjectPattern)};
 }
 
-void newproject_Click(App &app) {
+void newproject_Click(App& app) {
     if (!mayDiscardChanges(app, kNewQuestion))
         return;
-    State &s = app.state;
-    Store &store = app.store;
-    Surface &canvas = app.canvas;
+    State& s = app.state;
+    Store& store = app.store;
+    Surface& canvas = app.canvas;
     store.clearLists();
     s.isSaved = true;
     canvas.setPenWidth(1);
@@ -81,13 +81,13 @@ void newproject_Click(App &app) {
     redrawAll(app);
 }
 
-void openproject_Click(App &app) {
+void openproject_Click(App& app) {
     if (!mayDiscardChanges(app, kOpenQuestion))
         return;
     openProjectDialog(app);
 }
 
-bool openProjectDialog(App &app) {
+bool openProjectDialog(App& app) {
     std::optional<ChosenFile> chosen = app.toolkit.openFileDialog(projectFileType());
     if (!chosen || chosen->fullPath.empty())
         return false;
@@ -104,16 +104,16 @@ bool openProjectDialog(App &app) {
     return true;
 }
 
-SaveOutcome saveProject_Click(App &app) {
-    const State &s = app.state;
+SaveOutcome saveProject_Click(App& app) {
+    const State& s = app.state;
     if (s.currentFileName.empty() || s.currentFileFolder.empty())
         return saveProjectAs_Click(app);
     return writeProjectFile(app, s.currentFileName, s.currentFileFolder) ? SaveOutcome::Written
                                                                          : SaveOutcome::Failed;
 }
 
-SaveOutcome saveProjectAs_Click(App &app) {
-    State &s = app.state;
+SaveOutcome saveProjectAs_Click(App& app) {
+    State& s = app.state;
     const std::string previousName = s.currentFileName;
     const std::string previousFolder = s.currentFileFolder;
     if (!askSaveFileName(app, kProjectFilter, kProjectPattern))
@@ -126,15 +126,15 @@ SaveOutcome saveProjectAs_Click(App &app) {
     return SaveOutcome::Failed;
 }
 
-void exitprogram_Click(App &app) {
+void exitprogram_Click(App& app) {
     app.toolkit.closeMainWindow();
 }
 
-bool mainWindowClosing(App &app) {
+bool mainWindowClosing(App& app) {
     return mayDiscardChanges(app, kClosingQuestion);
 }
 
-bool askSaveFileName(App &app, const std::string &filter, const std::string &defaultPattern) {
+bool askSaveFileName(App& app, const std::string& filter, const std::string& defaultPattern) {
     std::optional<ChosenFile> chosen =
         app.toolkit.saveFileDialog({filter, extensionOf(defaultPattern)});
     if (!chosen || chosen->fullPath.empty() || chosen->fileName.empty())

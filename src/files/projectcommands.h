@@ -17,23 +17,23 @@ FileType projectFileType();
 // What a save came to. A cancelled file dialog is not a failure: the command it guards goes on.
 enum class SaveOutcome { Written, Cancelled, Failed };
 
-void newproject_Click(App &app);
-void openproject_Click(App &app);
-SaveOutcome saveProject_Click(App &app);
-SaveOutcome saveProjectAs_Click(App &app);
+void newproject_Click(App& app);
+void openproject_Click(App& app);
+SaveOutcome saveProject_Click(App& app);
+SaveOutcome saveProjectAs_Click(App& app);
 // Asks the main window to close, which runs mainWindowClosing first.
-void exitprogram_Click(App &app);
+void exitprogram_Click(App& app);
 
 // The closing question of the main window; false keeps the window open.
-bool mainWindowClosing(App &app);
+bool mainWindowClosing(App& app);
 
 // Asks for a file to write, with the given filter and default pattern ("*.vlp"; the extension
 // is the part after "*."). True when one was chosen: currentFileName and currentFileFolder
 // then name it. False when the dialog was cancelled, with both unchanged.
-bool askSaveFileName(App &app, const std::string &filter, const std::string &defaultPattern);
+bool askSaveFileName(App& app, const std::string& filter, const std::string& defaultPattern);
 
 // Asks for a project file to open and reads it; it becomes the current project file. False
 // when the dialog was cancelled or the file could not be read (nothing has changed then).
-bool openProjectDialog(App &app);
+bool openProjectDialog(App& app);
 
 } // namespace virlo

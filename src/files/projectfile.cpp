@@ -24,9 +24,9 @@ constexpr std::string_view kScannerMarks[] = {"<userMethod>",       "</userMetho
                                               "<userLink>",         "</userLink>",
                                               kLongDescriptionOpen, kLongDescriptionClose};
 
-LineWriter layOut(const App &app) {
-    const Store &store = app.store;
-    const State &s = app.state;
+LineWriter layOut(const App& app) {
+    const Store& store = app.store;
+    const State& s = app.state;
     LineWriter w;
     w.line("<?xml version=\"1.0\"?>");
     w.text("<projectName>");
@@ -72,13 +72,18 @@ std::string linkLabel(std::string_view record) {
            getTagValue(record, "linkTarget") + "'";
 }
 
-std::string joined(const std::vector<std::string> &labels) {
+// "a, b og c"; a long list names the first ten and counts the rest.
+std::string joined(const std::vector<std::string>& labels) {
+    constexpr size_t kShown = 10;
+    const size_t shown = labels.size() > kShown ? kShown : labels.size();
     std::string out;
-    for (size_t k = 0; k < labels.size(); ++k) {
+    for (size_t k = 0; k < shown; ++k) {
         if (k > 0)
             out += k + 1 == labels.size() ? " og " : ", ";
         out += labels[k];
     }
+    if (shown < labels.size())
+        out += " og " + std::to_string(labels.size() - shown) + " til";
     return out;
 }
 
@@ -90,8 +95,8 @@ bool holdsScannerMark(std::string_view text) {
 }
 
 // The texts whose characters the code page lacks; they were written with "?".
-std::vector<std::string> lossyTexts(const App &app) {
-    const Store &store = app.store;
+std::vector<std::string> lossyTexts(const App& app) {
+    const Store& store = app.store;
     std::vector<std::string> labels;
     if (!fitsCp1252(store.projectName))
         labels.push_back("prosjektnavnet");
@@ -108,9 +113,9 @@ std::vector<std::string> lossyTexts(const App &app) {
 // Reads the written text back with the same scanner and names what would not come back as it
 // stands in the store. The format has no escaping, so a text holding a tag of the file (a
 // procedure text with "</userMethod>", say) is cut or spills into other elements.
-std::vector<std::string> textsNotComingBack(const App &app, std::string_view written) {
-    const Store &store = app.store;
-    const State &s = app.state;
+std::vector<std::string> textsNotComingBack(const App& app, std::string_view written) {
+    const Store& store = app.store;
+    const State& s = app.state;
     const ScannedProject back = scanProjectText(written);
     // The name and the description come before everything else, so a tag of the file inside
     // them can also move the settings or start an element early.
@@ -128,7 +133,7 @@ std::vector<std::string> textsNotComingBack(const App &app, std::string_view wri
         methodsBack.emplace(trimmedRecord(back.methods[k].record), k);
     std::vector<bool> culprit(static_cast<size_t>(store.itemList.count()), false);
     for (int i = 0; i < store.itemList.count(); ++i) {
-        const std::string &record = store.itemList.line(i);
+        const std::string& record = store.itemList.line(i);
         const std::string description = store.getLongDescription(i);
         auto [first, last] = methodsBack.equal_range(trimmedRecord(record));
         auto match = first;
@@ -176,7 +181,7 @@ std::vector<std::string> textsNotComingBack(const App &app, std::string_view wri
     return labels;
 }
 
-void reportDoubtfulTexts(App &app, std::string_view written, bool lossy) {
+void reportDoubtfulTexts(App& app, std::string_view written, bool lossy) {
     std::string text;
     if (lossy)
         text = "Noen tegn finnes ikke i filens tegnsett og ble lagret som \"?\" i " +
@@ -246,11 +251,11 @@ std::string_view trimmedRecord(std::string_view record) {
     return record.substr(first, last - first + 1);
 }
 
-std::string projectFileText(const App &app) {
+std::string projectFileText(const App& app) {
     return layOut(app).utf8();
 }
 
-bool writeProjectFile(App &app, const std::string &fileName, const std::string &folder) {
+bool writeProjectFile(App& app, const std::string& fileName, const std::string& folder) {
     const std::string path = folder + fileName;
     const LineWriter text = layOut(app);
     bool lossy = false;
@@ -295,16 +300,16 @@ ScannedProject scanProjectText(std::string_view doc) {
     return project;
 }
 
-std::optional<std::string> readProjectText(const std::string &path, std::string *reason) {
+std::optional<std::string> readProjectText(const std::string& path, std::string* reason) {
     if (!fileExists(path))
         return std::string();
     return readTextFile(path, reason);
 }
 
-void loadProjectText(App &app, std::string_view doc) {
+void loadProjectText(App& app, std::string_view doc) {
     ScannedProject project = scanProjectText(doc);
-    Store &store = app.store;
-    State &s = app.state;
+    Store& store = app.store;
+    State& s = app.state;
     store.clearLists();
     store.projectName = std::move(project.projectName);
     store.projectDescription = std::move(project.projectDescription);
@@ -321,12 +326,12 @@ void loadProjectText(App &app, std::string_view doc) {
             MessageIcon::Exclamation, MessageButtons::Ok);
         readConfig(app);
     }
-    for (ScannedMethod &method : project.methods) {
+    for (ScannedMethod& method : project.methods) {
         store.setLongDescription(store.itemList.count(), std::move(method.longDescription));
         store.itemList.append(std::move(method.record));
         store.sizeList.append(std::string(kPlainBoxPlaceholder));
     }
-    for (std::string &link : project.links) {
+    for (std::string& link : project.links) {
         store.linkList.append(std::move(link));
         store.linkSizeList.append(std::string(kPlainBoxPlaceholder));
     }
@@ -338,7 +343,7 @@ void loadProjectText(App &app, std::string_view doc) {
     redrawAll(app);
 }
 
-bool readProjectFile(App &app, const std::string &path, std::string *reason) {
+bool readProjectFile(App& app, const std::string& path, std::string* reason) {
     std::optional<std::string> doc = readProjectText(path, reason);
     if (!doc)
         return false;

@@ -17,14 +17,14 @@ struct App;
 std::string_view trimmedRecord(std::string_view record);
 
 // The whole file text (UTF-8, lines ended by CR LF) for the project in the store.
-std::string projectFileText(const App &app);
+std::string projectFileText(const App& app);
 
 // Writes the project to folder + fileName through a temporary file renamed over the target,
 // so a failed save never destroys the previous file. A failure is shown in a message box naming
 // the file and the reason, and leaves isSaved as it was; success makes isSaved true. Texts the
 // file's code page cannot hold, and texts that would not read back as typed, are reported
 // after the write.
-bool writeProjectFile(App &app, const std::string &fileName, const std::string &folder);
+bool writeProjectFile(App& app, const std::string& fileName, const std::string& folder);
 
 // What the scanner finds in a project text, before it goes into the store.
 struct ScannedMethod {
@@ -49,14 +49,14 @@ ScannedProject scanProjectText(std::string_view doc);
 
 // The file's text: empty for a path that names no file (it reads as an empty document);
 // nullopt with a reason when the file exists but cannot be read.
-std::optional<std::string> readProjectText(const std::string &path, std::string *reason = nullptr);
+std::optional<std::string> readProjectText(const std::string& path, std::string* reason = nullptr);
 
 // Replaces the store's content with the project in doc, then compresses and redraws the board.
 // Out-of-range settings are said once and replaced by the settings file's; reading goes on.
-void loadProjectText(App &app, std::string_view doc);
+void loadProjectText(App& app, std::string_view doc);
 
 // Reads the file at path into the store. A file that exists but cannot be read leaves the store
 // and the board as they were and gives false with the reason; nothing is shown.
-bool readProjectFile(App &app, const std::string &path, std::string *reason = nullptr);
+bool readProjectFile(App& app, const std::string& path, std::string* reason = nullptr);
 
 } // namespace virlo

@@ -5,7 +5,7 @@
 
 namespace virlo {
 
-void connectFileCommands(MainWindow &window, App &app) {
+void connectFileCommands(MainWindow& window, App& app) {
     window.setCommand("newproject", [&app] { newproject_Click(app); });
     window.setCommand("openproject", [&app] { openproject_Click(app); });
     window.setCommand("saveProject", [&app] { saveProject_Click(app); });

@@ -23,7 +23,7 @@ private slots:
         const std::string path = folder + "demo project.vlp";
         test::writeBytes(path, test::demoBytes());
         t.start(quoted ? "\"" + path + "\"" : path);
-        const State &s = t.app->state;
+        const State& s = t.app->state;
         QVERIFY(!t.toolkit.ended);
         QVERIFY(t.toolkit.messages.empty());
         QCOMPARE(s.commandLine, path);
@@ -55,7 +55,7 @@ private slots:
         t.start(commandLine.replace("{folder}", folder).toStdString());
         QVERIFY(t.toolkit.ended);
         QCOMPARE(t.toolkit.messages.size(), size_t{1});
-        const test::ShownMessage &m = t.toolkit.messages[0];
+        const test::ShownMessage& m = t.toolkit.messages[0];
         QCOMPARE(m.title, "Gale parametre");
         QCOMPARE(QString::fromStdString(m.text), "En feil oppstod under åpning av filen: '" +
                                                      shown.replace("{folder}", folder) + "'");

@@ -14,14 +14,14 @@ using test::writeBytes;
 
 namespace {
 
-constexpr const char *kNewQuestion =
+constexpr const char* kNewQuestion =
     "Du har gjort endringer siden du sist lagret. Vil du lagre før du starter på nytt?";
-constexpr const char *kOpenQuestion =
+constexpr const char* kOpenQuestion =
     "Du har gjort endringer siden du sist lagret. Vil du lagre før du åpner en annen fil?";
-constexpr const char *kClosingQuestion =
+constexpr const char* kClosingQuestion =
     "Du har gjort endringer siden du sist lagret. Vil du lagre før du avslutter?";
 
-void checkQuestion(const test::ShownMessage &m, const char *text) {
+void checkQuestion(const test::ShownMessage& m, const char* text) {
     QCOMPARE(m.text, text);
     QCOMPARE(m.title, "Advarsel");
     QCOMPARE(m.icon, MessageIcon::Exclamation);
@@ -54,7 +54,7 @@ private slots:
         test::TestApp t;
         t.start();
         test::buildDemo(*t.app);
-        State &s = t.app->state;
+        State& s = t.app->state;
         s.currentFileName = "demo.vlp";
         s.currentFileFolder = t.folder();
         s.selectedCell = 1;
@@ -67,7 +67,7 @@ private slots:
         t.app->state.minimumCellWidth = 99; // as a project file could have set it
         newproject_Click(*t.app);
         QVERIFY(t.toolkit.messages.empty());
-        const Store &store = t.app->store;
+        const Store& store = t.app->store;
         QCOMPARE(store.itemList.count(), 0);
         QCOMPARE(store.sizeList.count(), 0);
         QCOMPARE(store.linkList.count(), 0);
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(t.toolkit.openDialogs.size(), size_t{1});
         QCOMPARE(t.toolkit.openDialogs[0].filter, "Virlo-prosjekter (*.vlp)|*.vlp");
         QCOMPARE(t.toolkit.openDialogs[0].defaultExtension, "vlp");
-        const State &s = t.app->state;
+        const State& s = t.app->state;
         QCOMPARE(s.currentFileName, "demo.vlp");
         QCOMPARE(s.currentFileFolder, t.folder());
         QCOMPARE(t.app->store.itemList.count(), 2);
@@ -293,7 +293,7 @@ private slots:
     void aFailedSaveStopsTheCommand() {
         QFETCH(int, command);
         OpenedDemo d;
-        App &app = *d.t.app;
+        App& app = *d.t.app;
         const std::string gone = d.t.folder() + "gone/";
         app.state.currentFileFolder = gone; // the folder has vanished since the open
         d.t.toolkit.answers = {Answer::Yes};

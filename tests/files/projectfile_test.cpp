@@ -17,19 +17,19 @@ using test::writeBytes;
 
 namespace {
 
-constexpr const char *kParsingMessage =
+constexpr const char* kParsingMessage =
     "Det oppstod problemer under parsing. Dokumentet vil antakelig ikke vises riktig.";
 
-QStringList methodNames(const App &app) {
+QStringList methodNames(const App& app) {
     QStringList names;
-    for (const std::string &line : app.store.itemList.lines())
+    for (const std::string& line : app.store.itemList.lines())
         names << QString::fromStdString(getTagValue(line, "methodName"));
     return names;
 }
 
-QStringList longDescriptions(const App &app) {
+QStringList longDescriptions(const App& app) {
     QStringList texts;
-    for (const std::string &line : app.store.itemList.lines())
+    for (const std::string& line : app.store.itemList.lines())
         texts << QString::fromStdString(getTagValue(app.store, line, "longDescription"));
     return texts;
 }
@@ -100,14 +100,14 @@ private slots:
         t.start();
         t.app->state.markModified();
         QVERIFY(readProjectFile(*t.app, test::testDataPath("demo.vlp")));
-        const Store &store = t.app->store;
+        const Store& store = t.app->store;
         QVERIFY(t.app->state.isSaved);
         QVERIFY(t.toolkit.messages.empty());
         QCOMPARE(store.projectName, "Demo");
         QCOMPARE(store.projectDescription, "Test");
         QCOMPARE(methodNames(*t.app), QStringList({"Alpha", "Gamma"}));
         QCOMPARE(longDescriptions(*t.app), QStringList({"First line\r\nSecond line", ""}));
-        const std::string &alpha = store.itemList.line(0);
+        const std::string& alpha = store.itemList.line(0);
         QCOMPARE(numberValue(getTagValue(alpha, "positionX")), 10.0);
         QCOMPARE(numberValue(getTagValue(alpha, "positionY")), 10.0);
         QCOMPARE(getTagValue(alpha, "shortDescription"), "Beta");
@@ -211,7 +211,7 @@ private slots:
                              "<userMethod><methodName>Solo</methodName><longDescription>s"
                              "</longDescription></userMethod>");
         QVERIFY(readProjectFile(*t.app, path));
-        const Store &store = t.app->store;
+        const Store& store = t.app->store;
         QCOMPARE(methodNames(*t.app), QStringList{"Solo"});
         QCOMPARE(longDescriptions(*t.app), QStringList{"s"});
         QCOMPARE(store.sizeList.count(), 1);
@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(t.toolkit.messages[0].title, "");
         QCOMPARE(t.toolkit.messages[0].icon, MessageIcon::Exclamation);
         QCOMPARE(t.toolkit.messages[0].buttons, MessageButtons::Ok);
-        const State &s = t.app->state;
+        const State& s = t.app->state;
         QCOMPARE(s.minimumCellWidth, 30.0f);
         QCOMPARE(s.maximumCellWidth, 60.0f);
         QCOMPARE(s.nameFontSize, std::int16_t{7});
@@ -319,7 +319,7 @@ private slots:
         QVERIFY(!writeProjectFile(*t.app, "x.vlp", folder));
         QVERIFY(!t.app->state.isSaved);
         QCOMPARE(t.toolkit.messages.size(), size_t{1});
-        const std::string &text = t.toolkit.messages[0].text;
+        const std::string& text = t.toolkit.messages[0].text;
         QVERIFY(text.find(folder + "x.vlp") != std::string::npos);
         QVERIFY(text.find(systemErrorText(ENOENT)) != std::string::npos);
         QCOMPARE(t.toolkit.messages[0].icon, MessageIcon::Critical);
@@ -363,7 +363,7 @@ private slots:
                            "ble</methodName>") != std::string::npos);
         // Told once, naming the methods concerned and no other.
         QCOMPARE(t.toolkit.messages.size(), size_t{1});
-        const std::string &text = t.toolkit.messages[0].text;
+        const std::string& text = t.toolkit.messages[0].text;
         QVERIFY(text.find("\"?\"") != std::string::npos);
         QVERIFY(text.find("'Ωmega'") != std::string::npos);
         QVERIFY(text.find("'Pil'") != std::string::npos);
@@ -406,9 +406,9 @@ private slots:
                 std::string::npos);
         QCOMPARE(t.toolkit.messages.size(), size_t{1});
         const QString text = QString::fromStdString(t.toolkit.messages[0].text);
-        for (const QString &n : named)
+        for (const QString& n : named)
             QVERIFY2(text.contains(n), qPrintable(text));
-        for (const QString &n : notNamed)
+        for (const QString& n : notNamed)
             QVERIFY2(!text.contains(n), qPrintable(text));
     }
 };

@@ -14,11 +14,11 @@
 
 namespace virlo::test {
 
-inline void writeBytes(const std::string &path, const std::string &bytes) {
+inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string readBytes(const std::string &path) {
+inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -28,22 +28,22 @@ inline std::string demoBytes() {
 }
 
 // Appends a method as the method editor does: record, long description, placeholder box.
-inline void addMethod(App &app, int x, int y, const std::string &name, const std::string &summary,
-                      const std::string &longDescription) {
-    Store &store = app.store;
+inline void addMethod(App& app, int x, int y, const std::string& name, const std::string& summary,
+                      const std::string& longDescription) {
+    Store& store = app.store;
     store.itemList.append(makeItemRecord(
         {numberText(x), numberText(y), name, summary, numberText(kWhite), numberText(0)}));
     store.setLongDescription(store.itemList.count() - 1, longDescription);
     store.sizeList.append(std::string(kPlainBoxPlaceholder));
 }
 
-inline void addLinkRecord(App &app, const std::string &source, const std::string &target) {
+inline void addLinkRecord(App& app, const std::string& source, const std::string& target) {
     app.store.linkList.append(makeLinkRecord(source, target));
     app.store.linkSizeList.append(std::string(kTaggedBoxPlaceholder));
 }
 
 // The example project: Demo/Test, Alpha with a two-line procedure, Gamma, a link between them.
-inline void buildDemo(App &app) {
+inline void buildDemo(App& app) {
     app.store.projectName = "Demo";
     app.store.projectDescription = "Test";
     addMethod(app, 120, 80, "Alpha", "Beta", "First line\r\nSecond line");

@@ -1,3 +1,4 @@
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,7 +29,7 @@ struct QtBoard {
         env.programPath = dir.path().toStdString() + "/virlo";
         startUp(app, env);
     }
-    int addCell(int x, int y, const std::string &name, const std::string &description,
+    int addCell(int x, int y, const std::string& name, const std::string& description,
                 std::int32_t color, int fill) {
         app.store.itemList.append(makeItemRecord({numberText(x), numberText(y), name, description,
                                                   numberText(color), numberText(fill)}));
@@ -37,7 +38,7 @@ struct QtBoard {
     }
     // The drawn box of cell i in image pixels.
     QRectF pixelBox(int i) const {
-        const std::string &r = app.store.sizeList.line(i);
+        const std::string& r = app.store.sizeList.line(i);
         const double ppu = kPixelsPerMm * app.canvas.unitLength();
         return QRectF(QPointF(numberValue(getTagValue(r, "X1")) * ppu,
                               numberValue(getTagValue(r, "Y1")) * ppu),
@@ -57,7 +58,7 @@ struct Census {
 };
 
 // Pixels inside r (shrunk by inset) that have the given colour, and that show the background.
-Census census(const QImage &image, const QRectF &r, int inset, QRgb color, QRgb background) {
+Census census(const QImage& image, const QRectF& r, int inset, QRgb color, QRgb background) {
     Census c;
     const QRect inner =
         r.toAlignedRect().adjusted(inset, inset, -inset, -inset).intersected(image.rect());
@@ -99,7 +100,7 @@ private slots:
         QVERIFY2(h.background > h.total / 3, "the board shows between the hatch lines");
 
         // Along the link, between the two boxes: dashes and gaps.
-        const std::string &link = b.app.store.linkSizeList.line(0);
+        const std::string& link = b.app.store.linkSizeList.line(0);
         const double ppu = kPixelsPerMm * b.app.canvas.unitLength();
         const int row = static_cast<int>(numberValue(getTagValue(link, "Y1")) * ppu);
         const int from = static_cast<int>(b.pixelBox(solid).right()) + 4;
@@ -115,6 +116,38 @@ private slots:
         const int span = to - from + 1;
         QVERIFY2(dark > span / 4, "the line runs from one cell to the other");
         QVERIFY2(dark < span * 9 / 10, "the line is dashed");
+    }
+
+    // A window repaints only what was exposed, through a painter placed at that area.
+    void exposedAreaIsPaintedAsInTheWholePicture() {
+        QtBoard b;
+        const int left = b.addCell(20, 20, "venstre", "første celle", kGreen, 7);
+        const int right = b.addCell(80, 20, "høyre", "andre celle", kBlue, 7);
+        b.app.store.linkList.append(makeLinkRecord("venstre", "høyre"));
+        b.app.store.linkSizeList.append(std::string(kTaggedBoxPlaceholder));
+        redrawAll(b.app);
+        const QImage whole = b.render();
+        const QColor background = toQColor(b.app.canvas.backgroundColor());
+
+        const QRect exposed = b.pixelBox(left).toAlignedRect().adjusted(-10, -10, 60, 10);
+        QImage part(exposed.size(), QImage::Format_RGB32);
+        part.fill(background);
+        {
+            QPainter painter(&part);
+            painter.translate(-exposed.topLeft());
+            paintSurface(painter, b.app.canvas, kPixelsPerMm, QRectF(exposed));
+        }
+        QCOMPARE(part, whole.copy(exposed));
+
+        // Without a clip, what lies wholly outside the area is not painted at all.
+        QImage unclipped(whole.size(), QImage::Format_RGB32);
+        unclipped.fill(background);
+        {
+            QPainter painter(&unclipped);
+            paintSurface(painter, b.app.canvas, kPixelsPerMm, b.pixelBox(left));
+        }
+        const Census c = census(unclipped, b.pixelBox(right), 0, 0, background.rgb());
+        QCOMPARE(c.background, c.total);
     }
 
     void textStaysInsideItsBox_data() {

@@ -17,21 +17,37 @@ double millimetresPerReferencePixel(float points) {
     return points * 25.4 / 72.0 / kReferencePixelSize;
 }
 
-const QFontMetricsF& QtTextMetrics::metricsFor(const Font& font) const {
+namespace {
+// Enough for every line of a very large board; beyond it the widths are measured afresh.
+constexpr size_t kMaxCachedWidths = 1 << 20;
+} // namespace
+
+QtTextMetrics::Measured& QtTextMetrics::measuredFor(const Font& font) const {
+    if (last_ && last_->first.second == font.bold && last_->first.first == font.name)
+        return last_->second;
     auto key = std::make_pair(font.name, font.bold);
     auto it = cache_.find(key);
     if (it == cache_.end())
-        it = cache_.emplace(key, std::make_unique<QFontMetricsF>(referenceFont(font))).first;
-    return *it->second;
+        it = cache_.emplace(key, Measured{std::make_unique<QFontMetricsF>(referenceFont(font)), {}})
+                 .first;
+    last_ = &*it;
+    return it->second;
 }
 
 double QtTextMetrics::textWidthMm(const Font& font, std::string_view text) const {
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return metricsFor(font).horizontalAdvance(s) * millimetresPerReferencePixel(font.size);
+    Measured& m = measuredFor(font);
+    auto it = m.widths.find(text);
+    if (it == m.widths.end()) {
+        if (m.widths.size() >= kMaxCachedWidths)
+            m.widths.clear();
+        QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        it = m.widths.emplace(std::string(text), m.metrics->horizontalAdvance(s)).first;
+    }
+    return it->second * millimetresPerReferencePixel(font.size);
 }
 
 double QtTextMetrics::lineHeightMm(const Font& font) const {
-    return metricsFor(font).height() * millimetresPerReferencePixel(font.size);
+    return measuredFor(font).metrics->height() * millimetresPerReferencePixel(font.size);
 }
 
 } // namespace virlo

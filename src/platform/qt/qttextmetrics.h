@@ -6,6 +6,9 @@
 #include <QFontMetricsF>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/textmetrics.h"
@@ -25,8 +28,20 @@ public:
     double lineHeightMm(const Font& font) const override;
 
 private:
-    const QFontMetricsF& metricsFor(const Font& font) const;
-    mutable std::map<std::pair<std::string, bool>, std::unique_ptr<QFontMetricsF>> cache_;
+    // Widths at the reference size do not depend on the point size, so each text of a font is
+    // shaped once, whatever the zoom: a redraw measures every line prefix of every cell.
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct Measured {
+        std::unique_ptr<QFontMetricsF> metrics;
+        std::unordered_map<std::string, double, StringHash, std::equal_to<>> widths;
+    };
+    Measured& measuredFor(const Font& font) const;
+    mutable std::map<std::pair<std::string, bool>, Measured> cache_;
+    // Texts come in runs of one font; the last one found is tried first.
+    mutable decltype(cache_)::value_type* last_ = nullptr;
 };
 
 } // namespace virlo

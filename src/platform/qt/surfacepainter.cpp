@@ -71,59 +71,99 @@ const PreparedFont& preparedFont(const Font& font) {
     return it->second;
 }
 
-void paintOp(QPainter& painter, const DrawOp& op, double ppu, double pixelsPerMm) {
-    switch (op.kind) {
-    case DrawKind::Line:
-        painter.setPen(qPenOf(op.pen));
-        painter.drawLine(QPointF(op.x1 * ppu, op.y1 * ppu), QPointF(op.x2 * ppu, op.y2 * ppu));
-        break;
-    case DrawKind::Rectangle:
-        painter.setPen(qPenOf(op.pen));
-        painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
-        painter.drawRect(QRectF(QPointF(op.x1 * ppu, op.y1 * ppu), QPointF(op.x2 * ppu, op.y2 * ppu))
-                             .normalized());
-        painter.setBrush(Qt::NoBrush);
-        break;
-    case DrawKind::Circle:
-        painter.setPen(qPenOf(op.pen));
-        painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
-        painter.drawEllipse(QPointF(op.x1 * ppu, op.y1 * ppu), op.x2 * ppu, op.x2 * ppu);
-        painter.setBrush(Qt::NoBrush);
-        break;
-    case DrawKind::Text: {
-        const PreparedFont& font = preparedFont(op.font);
-        double scale = millimetresPerReferencePixel(op.font.size) * pixelsPerMm;
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.translate(op.x1 * ppu, op.y1 * ppu);
-        painter.scale(scale, scale);
-        painter.setFont(font.font);
-        painter.setPen(toQColor(op.pen.color));
-        painter.drawText(QPointF(0, font.ascent),
-                         QString::fromUtf8(op.text.data(), static_cast<qsizetype>(op.text.size())));
-        painter.restore();
-        break;
+// Painter state carried from one operation to the next, so a long run of texts does not set
+// the same font and hints again for each one.
+struct Replay {
+    QPainter& painter;
+    QTransform base; // the caller's
+    bool baseAntialiasing;
+    double ppu; // pixels per board unit
+    double pixelsPerMm;
+    const PreparedFont* font = nullptr;
+    const Font* fontOf = nullptr; // the operation's font that font was prepared for
+    bool textMode = false;
+
+    void shapeMode() {
+        if (!textMode)
+            return;
+        painter.setTransform(base);
+        painter.setRenderHint(QPainter::Antialiasing, baseAntialiasing);
+        textMode = false;
     }
+
+    void paint(const DrawOp& op) {
+        switch (op.kind) {
+        case DrawKind::Line:
+            shapeMode();
+            painter.setPen(qPenOf(op.pen));
+            painter.drawLine(QPointF(op.x1 * ppu, op.y1 * ppu), QPointF(op.x2 * ppu, op.y2 * ppu));
+            break;
+        case DrawKind::Rectangle:
+            shapeMode();
+            painter.setPen(qPenOf(op.pen));
+            // Patterns are drawn in the cell's colour with the gaps left open.
+            painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
+            painter.drawRect(
+                QRectF(QPointF(op.x1 * ppu, op.y1 * ppu), QPointF(op.x2 * ppu, op.y2 * ppu))
+                    .normalized());
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case DrawKind::Circle:
+            shapeMode();
+            painter.setPen(qPenOf(op.pen));
+            painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
+            painter.drawEllipse(QPointF(op.x1 * ppu, op.y1 * ppu), op.x2 * ppu, op.x2 * ppu);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case DrawKind::Text: {
+            // Drawn at the reference size and scaled, exactly as the text was measured.
+            if (!fontOf || fontOf->bold != op.font.bold || fontOf->name != op.font.name) {
+                const PreparedFont& prepared = preparedFont(op.font);
+                if (font != &prepared)
+                    painter.setFont(prepared.font);
+                font = &prepared;
+                fontOf = &op.font;
+            }
+            if (!textMode) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                textMode = true;
+            }
+            const double scale = millimetresPerReferencePixel(op.font.size) * pixelsPerMm;
+            painter.setTransform(QTransform(scale, 0, 0, scale, op.x1 * ppu, op.y1 * ppu) * base);
+            painter.setPen(toQColor(op.pen.color));
+            painter.drawText(
+                QPointF(0, font->ascent),
+                QString::fromUtf8(op.text.data(), static_cast<qsizetype>(op.text.size())));
+            break;
+        }
+        }
     }
-}
+};
 
 } // namespace
 
 void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
                   const QRectF& exposed) {
     const double ppu = pixelsPerMm * surface.unitLength();
-    if (ppu <= 0)
+    if (ppu <= 0 || exposed.isEmpty())
         return;
+    painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
+    Replay replay{painter, painter.transform(), painter.testRenderHint(QPainter::Antialiasing), ppu,
+                  pixelsPerMm};
+    // The exposed area in board units; each operation's box is widened by its pen (pixels) and
+    // a little for antialiasing before the test, so nothing that reaches the area is skipped.
+    const double left = exposed.left() / ppu, top = exposed.top() / ppu;
+    const double right = exposed.right() / ppu, bottom = exposed.bottom() / ppu;
     for (const DrawOp& op : surface.displayList()) {
-        // Pens are measured in pixels, so widen the box by the pen before testing it.
-        double margin = op.pen.width + 2;
-        QRectF box(QPointF(op.bounds.left * ppu - margin, op.bounds.top * ppu - margin),
-                   QPointF(op.bounds.right * ppu + margin, op.bounds.bottom * ppu + margin));
-        if (box.intersects(exposed))
-            paintOp(painter, op, ppu, pixelsPerMm);
+        const double margin = (op.pen.width + 2) / ppu;
+        if (op.bounds.right + margin < left || op.bounds.left - margin > right ||
+            op.bounds.bottom + margin < top || op.bounds.top - margin > bottom)
+            continue;
+        replay.paint(op);
     }
+    painter.restore();
 }
 
 QImage renderSurface(const Surface& surface, double pixelsPerMm) {

@@ -139,6 +139,18 @@ private slots:
         }
         QCOMPARE(part, whole.copy(exposed));
 
+        // A thin strip just right of the cell's edge: only the outline's own width reaches it.
+        const int edge = static_cast<int>(b.pixelBox(left).right()) + 1;
+        const QRect strip(edge, exposed.top(), 3, exposed.height());
+        QImage thin(strip.size(), QImage::Format_RGB32);
+        thin.fill(background);
+        {
+            QPainter painter(&thin);
+            painter.translate(-strip.topLeft());
+            paintSurface(painter, b.app.canvas, kPixelsPerMm, QRectF(strip));
+        }
+        QCOMPARE(thin, whole.copy(strip));
+
         // Without a clip, what lies wholly outside the area is not painted at all.
         QImage unclipped(whole.size(), QImage::Format_RGB32);
         unclipped.fill(background);

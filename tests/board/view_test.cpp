@@ -1,8 +1,10 @@
+#include <QAction>
 #include <QTest>
 
 #include "board/view.h"
 #include "core/records.h"
 #include "editfixture.h"
+#include "support/guiapp.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
 
@@ -13,18 +15,18 @@ namespace {
 // A started program: zoom 2, the board 250 × 170 window units (the scripted client area).
 struct Started {
     Started() { t.start(); }
-    App &app() { return *t.app; }
-    Surface &canvas() { return t.app->canvas; }
+    App& app() { return *t.app; }
+    Surface& canvas() { return t.app->canvas; }
     // Something on the board that only a repaint would remove.
     void mark() { canvas().line(1, 2, 3, 4); }
     bool marked() {
-        const auto &ops = canvas().displayList();
+        const auto& ops = canvas().displayList();
         return !ops.empty() && ops.front().kind == DrawKind::Line && ops.front().x1 == 1;
     }
     test::TestApp t;
 };
 
-QPointF positionOf(const App &app, int i) {
+QPointF positionOf(const App& app, int i) {
     return {numberValue(test::cellField(app, i, "positionX")),
             numberValue(test::cellField(app, i, "positionY"))};
 }
@@ -102,7 +104,7 @@ private slots:
     void moveAllCellsRewritesThePositions() {
         Started s;
         test::addCell(s.app(), "A", 40, 70, 255, 3);
-        Store &store = s.app().store;
+        Store& store = s.app().store;
         store.itemList.append(makeItemRecord({"abc", " 2.25", "B", "info", " 0", " 0"}));
         s.mark();
         moveAllCells(s.app(), -30, -15.5f);
@@ -135,7 +137,7 @@ private slots:
         QFETCH(QList<QPointF>, moved);
         QFETCH(QSizeF, size);
         Started s;
-        for (const QPointF &p : cells)
+        for (const QPointF& p : cells)
             test::addCell(s.app(), "c", static_cast<int>(p.x()), static_cast<int>(p.y()));
         s.canvas().move(-7, -9);
         const int pendingRuns = s.t.toolkit.pendingEventRuns;
@@ -186,6 +188,27 @@ private slots:
         QCOMPARE(s.canvas().width(), 250.f);
         QVERIFY(s.marked()); // not repainted
         QCOMPARE(positionOf(s.app(), 0), QPointF(40, 70));
+    }
+
+    void menuItemsRunTheViewCommands() {
+        test::GuiApp gui;
+        App& app = *gui.app;
+        auto trigger = [&](const char* name) {
+            QAction* item = gui.window->item(name);
+            QVERIFY2(item && item->isEnabled(), name);
+            item->trigger();
+        };
+        trigger("zomminmenu");
+        QCOMPARE(app.state.zoomFactor, 2.5f);
+        trigger("zoomoutmenu");
+        QCOMPARE(app.state.zoomFactor, 2.f);
+        test::addCell(app, "A", 300, 200);
+        trigger("compress");
+        QCOMPARE(positionOf(app, 0), QPointF(10, 10));
+        app.canvas.move(-40, -30);
+        trigger("resetview");
+        QCOMPARE(app.canvas.left(), 0.f);
+        QCOMPARE(app.canvas.top(), 0.f);
     }
 };
 

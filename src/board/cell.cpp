@@ -36,20 +36,20 @@ int outside(std::int32_t v) {
     return v == std::numeric_limits<std::int32_t>::min() ? v : v - 1;
 }
 
-void setNameFont(App &app) {
+void setNameFont(App& app) {
     app.canvas.setBold(true);
     app.canvas.setFontSize(app.state.nameFontSize * app.state.zoomFactor);
 }
 
-void setDescriptionFont(App &app) {
+void setDescriptionFont(App& app) {
     app.canvas.setBold(false);
     app.canvas.setFontSize(app.state.infoFontSize * app.state.zoomFactor);
 }
 
 // A cell whose corner lies beyond the right or bottom edge enlarges the board past it; the
 // board unit keeps its length, so the board simply gets bigger.
-void growSurfaceFor(App &app, std::int32_t x, std::int32_t y) {
-    Surface &canvas = app.canvas;
+void growSurfaceFor(App& app, std::int32_t x, std::int32_t y) {
+    Surface& canvas = app.canvas;
     const float zoom = app.state.zoomFactor;
     if (canvas.width() / zoom < static_cast<float>(x))
         canvas.setWidth(zoom * static_cast<float>(x) + 100);
@@ -75,8 +75,8 @@ std::string tokenAt(std::string_view text, int n) {
     return std::string(tokens[index]);
 }
 
-float drawWrappedText(App &app, std::string_view text, float width, float y, bool print) {
-    Surface &canvas = app.canvas;
+float drawWrappedText(App& app, std::string_view text, float width, float y, bool print) {
+    Surface& canvas = app.canvas;
     const float lineStart = canvas.currentX();
     canvas.setCurrentY(y);
     std::string line;
@@ -100,10 +100,10 @@ float drawWrappedText(App &app, std::string_view text, float width, float y, boo
     return canvas.currentY();
 }
 
-void drawCell(App &app, int i) {
-    Surface &canvas = app.canvas;
-    const State &s = app.state;
-    const std::string &record = app.store.itemList.line(i);
+void drawCell(App& app, int i) {
+    Surface& canvas = app.canvas;
+    const State& s = app.state;
+    const std::string& record = app.store.itemList.line(i);
     const std::int32_t x = roundToInt32(numberValue(getTagValue(record, "positionX")));
     const std::int32_t y = roundToInt32(numberValue(getTagValue(record, "positionY")));
     const std::string name = getTagValue(record, "methodName");

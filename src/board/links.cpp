@@ -16,12 +16,12 @@ struct Box {
     float x1, y1, x2, y2;
 };
 
-float boxValue(const std::string &record, std::string_view tag) {
+float boxValue(const std::string& record, std::string_view tag) {
     return static_cast<float>(numberValue(getTagValue(record, tag)));
 }
 
-Box boxOf(const App &app, int cell) {
-    const std::string &record = app.store.sizeList.line(cell);
+Box boxOf(const App& app, int cell) {
+    const std::string& record = app.store.sizeList.line(cell);
     return {boxValue(record, "X1"), boxValue(record, "Y1"), boxValue(record, "X2"),
             boxValue(record, "Y2")};
 }
@@ -37,10 +37,10 @@ int linkDirection(float ax, float ay, float bx, float by) {
     return by > ay ? 2 : 0;
 }
 
-void drawLinks(App &app, int j) {
-    Surface &canvas = app.canvas;
-    Store &store = app.store;
-    const std::string &record = store.linkList.line(j);
+void drawLinks(App& app, int j) {
+    Surface& canvas = app.canvas;
+    Store& store = app.store;
+    const std::string& record = store.linkList.line(j);
     const std::string sourceName = getTagValue(record, "linkSource");
     const std::string targetName = getTagValue(record, "linkTarget");
     if (sourceName.empty() || targetName.empty())
@@ -93,7 +93,7 @@ void drawLinks(App &app, int j) {
     // The dot at the used cell wears the using cell's colour and pattern.
     const int fillPattern = canvas.fillPattern();
     const std::int32_t fillColor = canvas.fillColor();
-    const std::string &sourceRecord = store.itemList.line(source);
+    const std::string& sourceRecord = store.itemList.line(source);
     canvas.setFillColor(roundToInt32(numberValue(getTagValue(sourceRecord, "cellColor"))));
     canvas.setFillPattern(roundToInt16(numberValue(getTagValue(sourceRecord, "cellFillStyle"))));
     canvas.circle(e.tx, e.ty, 1);
@@ -105,9 +105,9 @@ void drawLinks(App &app, int j) {
     canvas.setPenColor(kBlack);
 }
 
-void purgeEmptyLinks(App &app) {
-    TextList &links = app.store.linkList;
-    TextList &boxes = app.store.linkSizeList;
+void purgeEmptyLinks(App& app) {
+    TextList& links = app.store.linkList;
+    TextList& boxes = app.store.linkSizeList;
     const int count = links.count();
     int firstEmpty = 0;
     while (firstEmpty < count && !links.line(firstEmpty).empty())
@@ -116,7 +116,7 @@ void purgeEmptyLinks(App &app) {
         return;
 
     // An index that now names another link, or lies past the end, must not stay selected.
-    int &selected = app.state.selectedLink;
+    int& selected = app.state.selectedLink;
     if (selected >= firstEmpty)
         selected = -1;
 
@@ -138,9 +138,9 @@ void purgeEmptyLinks(App &app) {
         keptBoxes.push_back(boxes.line(i));
     links.clear();
     boxes.clear();
-    for (std::string &line : keptLinks)
+    for (std::string& line : keptLinks)
         links.append(std::move(line));
-    for (std::string &line : keptBoxes)
+    for (std::string& line : keptBoxes)
         boxes.append(std::move(line));
 }
 

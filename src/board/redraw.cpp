@@ -8,9 +8,9 @@
 
 namespace virlo {
 
-void redrawAll(App &app) {
-    Surface &canvas = app.canvas;
-    State &s = app.state;
+void redrawAll(App& app) {
+    Surface& canvas = app.canvas;
+    State& s = app.state;
     canvas.clear();
     // Cell outlines thicken with the zoom: 1 pixel at 1.0, 2 at 1.5 and 2.0, 3 at 2.5 and 3.0.
     canvas.setPenWidth(static_cast<int>(std::lround(s.zoomFactor + 0.1)));

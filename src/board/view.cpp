@@ -16,8 +16,8 @@ constexpr float kZoomMax = 3.0f;
 
 // Fixes the board unit at the new zoom, then resizes the surface by the zoom ratio so that it
 // spans the same board region as before, magnified or shrunk (its corner stays put).
-void applyZoomStep(App &app, float previousZoom) {
-    Surface &canvas = app.canvas;
+void applyZoomStep(App& app, float previousZoom) {
+    Surface& canvas = app.canvas;
     const float zoom = app.state.zoomFactor;
     canvas.setScale(canvas.width() / zoom, canvas.height() / zoom);
     const double ratio = static_cast<double>(zoom) / static_cast<double>(previousZoom);
@@ -26,14 +26,14 @@ void applyZoomStep(App &app, float previousZoom) {
     redrawAll(app);
 }
 
-float position(const std::string &record, std::string_view tag) {
+float position(const std::string& record, std::string_view tag) {
     return static_cast<float>(numberValue(getTagValue(record, tag)));
 }
 
 } // namespace
 
-void zoomIn(App &app) {
-    float &zoom = app.state.zoomFactor;
+void zoomIn(App& app) {
+    float& zoom = app.state.zoomFactor;
     if (!(zoom < kZoomMax)) {
         app.toolkit.beep();
         return;
@@ -43,8 +43,8 @@ void zoomIn(App &app) {
     applyZoomStep(app, previous);
 }
 
-void zoomOut(App &app) {
-    float &zoom = app.state.zoomFactor;
+void zoomOut(App& app) {
+    float& zoom = app.state.zoomFactor;
     if (!(zoom > kZoomMin)) {
         app.toolkit.beep();
         return;
@@ -54,13 +54,13 @@ void zoomOut(App &app) {
     applyZoomStep(app, previous);
 }
 
-void boardScaleSetup(App &app) {
+void boardScaleSetup(App& app) {
     zoomIn(app);
     zoomOut(app);
 }
 
-void moveAllCells(App &app, float dx, float dy) {
-    TextList &items = app.store.itemList;
+void moveAllCells(App& app, float dx, float dy) {
+    TextList& items = app.store.itemList;
     const int count = items.count();
     for (int i = 0; i < count; ++i) {
         const float x =
@@ -72,8 +72,8 @@ void moveAllCells(App &app, float dx, float dy) {
     }
 }
 
-void compressBoard(App &app) {
-    const TextList &items = app.store.itemList;
+void compressBoard(App& app) {
+    const TextList& items = app.store.itemList;
     if (items.count() == 0)
         return;
     float minX = position(items.line(0), "positionX");
@@ -98,20 +98,20 @@ void compressBoard(App &app) {
     app.toolkit.processPendingEvents();
 }
 
-void zomminmenu_Click(App &app) {
+void zomminmenu_Click(App& app) {
     zoomIn(app);
 }
 
-void zoomoutmenu_Click(App &app) {
+void zoomoutmenu_Click(App& app) {
     zoomOut(app);
 }
 
-void resetview_Click(App &app) {
+void resetview_Click(App& app) {
     app.canvas.setLeft(0);
     app.canvas.setTop(0);
 }
 
-void compress_Click(App &app) {
+void compress_Click(App& app) {
     compressBoard(app);
     app.canvas.clear();
     redrawAll(app);

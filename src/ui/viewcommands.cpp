@@ -5,7 +5,7 @@
 
 namespace virlo {
 
-void connectViewCommands(MainWindow &window, App &app) {
+void connectViewCommands(MainWindow& window, App& app) {
     window.setCommand("zomminmenu", [&app] { zomminmenu_Click(app); });
     window.setCommand("zoomoutmenu", [&app] { zoomoutmenu_Click(app); });
     window.setCommand("compress", [&app] { compress_Click(app); });

@@ -19,21 +19,21 @@ struct UnitFonts {
         t.app->state.nameFontSize = 1;
         t.app->state.infoFontSize = 1;
     }
-    App &app() { return *t.app; }
-    int addCell(const std::string &x, const std::string &y, const std::string &name,
-                const std::string &description = "", std::int32_t color = kWhite, int fill = 0) {
-        Store &s = t.app->store;
+    App& app() { return *t.app; }
+    int addCell(const std::string& x, const std::string& y, const std::string& name,
+                const std::string& description = "", std::int32_t color = kWhite, int fill = 0) {
+        Store& s = t.app->store;
         s.itemList.append(
             makeItemRecord({x, y, name, description, numberText(color), numberText(fill)}));
         s.sizeList.append(std::string(kPlainBoxPlaceholder));
         return s.itemList.count() - 1;
     }
-    float box(int i, const char *tag) {
+    float box(int i, const char* tag) {
         return static_cast<float>(numberValue(getTagValue(t.app->store.sizeList.line(i), tag)));
     }
-    std::vector<const DrawOp *> ops(DrawKind kind) {
-        std::vector<const DrawOp *> found;
-        for (const DrawOp &op : t.app->canvas.displayList())
+    std::vector<const DrawOp*> ops(DrawKind kind) {
+        std::vector<const DrawOp*> found;
+        for (const DrawOp& op : t.app->canvas.displayList())
             if (op.kind == kind)
                 found.push_back(&op);
         return found;
@@ -93,7 +93,7 @@ private slots:
         QFETCH(float, width);
         QFETCH(QStringList, lines);
         test::TestApp t;
-        Surface &canvas = t.app->canvas;
+        Surface& canvas = t.app->canvas;
         canvas.setFontSize(1); // 1 mm a character and a line, 1 mm a board unit
         const std::string s = text.toStdString();
 
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(drawWrappedText(*t.app, s, width, 10, true), measured);
         QCOMPARE(canvas.currentX(), 5.f);
         size_t next = 0;
-        const auto &ops = canvas.displayList();
+        const auto& ops = canvas.displayList();
         for (int n = 0; n < lines.size(); ++n) {
             if (lines[n].isEmpty())
                 continue;
@@ -145,7 +145,7 @@ private slots:
         // Name lines, then one description line, then the margin.
         QCOMPARE(f.box(i, "Y2"), 50.f + nameLines + 1 + 1);
         int namePrints = 0;
-        for (const DrawOp *op : f.ops(DrawKind::Text))
+        for (const DrawOp* op : f.ops(DrawKind::Text))
             namePrints += op->font.bold ? 1 : 0;
         QCOMPARE(namePrints, nameLines);
     }
@@ -159,7 +159,7 @@ private slots:
         // One name line and two description lines: the text ends at 80 + 3 × 4.5 = 93.5.
         QCOMPARE(f.t.app->store.sizeList.line(i),
                  std::string("<X1> 119</X1><Y1> 79</Y1><X2> 171</X2><Y2> 94.5</Y2>"));
-        const DrawOp *outline = f.ops(DrawKind::Rectangle).at(0);
+        const DrawOp* outline = f.ops(DrawKind::Rectangle).at(0);
         QCOMPARE(outline->x1, 119.f);
         QCOMPARE(outline->y1, 79.f);
         QCOMPARE(outline->x2, 171.f);
@@ -261,7 +261,7 @@ private slots:
         f.t.app->canvas.clear();
         drawCell(f.app(), overlong);
         QCOMPARE(f.box(overlong, "Y2"), 40.f + 1 + 3 + 1);
-        const DrawOp *word = f.ops(DrawKind::Text).at(1);
+        const DrawOp* word = f.ops(DrawKind::Text).at(1);
         QCOMPARE(word->text, std::string(30, 'd') + " ");
         QCOMPARE(word->y1, 40.f + 1 + 1);
         QVERIFY(word->bounds.right > f.box(overlong, "X2")); // overflows to the right
@@ -287,7 +287,7 @@ private slots:
         f.t.app->state.selectedCell = selected ? i : -1;
         f.t.app->canvas.setPenColor(0x123456); // whatever an earlier drawing left
         drawCell(f.app(), i);
-        const DrawOp *box = f.ops(DrawKind::Rectangle).at(0);
+        const DrawOp* box = f.ops(DrawKind::Rectangle).at(0);
         QCOMPARE(box->pen.color, outline);
         QCOMPARE(box->fill.color, color);
         QCOMPARE(box->fill.pattern, 4);
@@ -306,7 +306,7 @@ private slots:
         f.t.app->state.selectedCell = i;
         f.t.app->canvas.setPenWidth(3);
         drawCell(f.app(), i);
-        const Surface &canvas = f.t.app->canvas;
+        const Surface& canvas = f.t.app->canvas;
         QVERIFY(!canvas.bold());
         QCOMPARE(canvas.fontSize(), 6.f); // infoFontSize × zoomFactor
         QCOMPARE(canvas.penColor(), kBlack);

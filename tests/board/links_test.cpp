@@ -17,7 +17,7 @@ std::string box(float x1, float y1, float x2, float y2) {
 }
 
 // A cell with the given drawn box.
-int cellWithBox(App &app, const std::string &name, const QRectF &r, std::int32_t color = kWhite,
+int cellWithBox(App& app, const std::string& name, const QRectF& r, std::int32_t color = kWhite,
                 int fill = 0) {
     const int i = test::addCell(app, name, 0, 0, color, fill);
     app.store.sizeList.replace(i,
@@ -26,9 +26,9 @@ int cellWithBox(App &app, const std::string &name, const QRectF &r, std::int32_t
     return i;
 }
 
-std::vector<DrawOp> opsOf(const App &app, DrawKind kind) {
+std::vector<DrawOp> opsOf(const App& app, DrawKind kind) {
     std::vector<DrawOp> found;
-    for (const DrawOp &op : app.canvas.displayList())
+    for (const DrawOp& op : app.canvas.displayList())
         if (op.kind == kind)
             found.push_back(op);
     return found;
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QRectF, target);
         QFETCH(QLineF, line);
         test::TestApp t;
-        App &app = *t.app;
+        App& app = *t.app;
         cellWithBox(app, "A", source, 0x00FF00, 5);
         cellWithBox(app, "B", target);
         test::addLinkRecord(app, "A", "B");
@@ -100,7 +100,7 @@ private slots:
         const auto x1 = static_cast<float>(line.x1()), y1 = static_cast<float>(line.y1());
         const auto x2 = static_cast<float>(line.x2()), y2 = static_cast<float>(line.y2());
         QCOMPARE(app.store.linkSizeList.line(0), box(x1, y1, x2, y2));
-        const auto &ops = app.canvas.displayList();
+        const auto& ops = app.canvas.displayList();
         QCOMPARE(ops.size(), size_t{2});
         QCOMPARE(ops[0].kind, DrawKind::Line);
         QCOMPARE(ops[0].x1, x1);
@@ -129,7 +129,7 @@ private slots:
 
     void selfLinkRunsTopToBottom() {
         test::TestApp t;
-        App &app = *t.app;
+        App& app = *t.app;
         cellWithBox(app, "A", QRectF(10, 10, 50, 30));
         test::addLinkRecord(app, "A", "A");
         drawLinks(app, 0);
@@ -139,7 +139,7 @@ private slots:
 
     void selectedLinkIsRed() {
         test::TestApp t;
-        App &app = *t.app;
+        App& app = *t.app;
         cellWithBox(app, "A", QRectF(10, 10, 50, 30));
         cellWithBox(app, "B", QRectF(200, 20, 50, 30));
         test::addLinkRecord(app, "A", "B");
@@ -158,7 +158,7 @@ private slots:
 
     void laterCellOfTheSameNameWins() {
         test::TestApp t;
-        App &app = *t.app;
+        App& app = *t.app;
         cellWithBox(app, "A", QRectF(10, 10, 50, 30));
         cellWithBox(app, "B", QRectF(200, 20, 50, 30));
         cellWithBox(app, "B", QRectF(10, 200, 50, 30));
@@ -169,7 +169,7 @@ private slots:
 
     void linkToAMissingCellIsEmptied() {
         test::TestApp t;
-        App &app = *t.app;
+        App& app = *t.app;
         cellWithBox(app, "A", QRectF(10, 10, 50, 30));
         test::addLinkRecord(app, "A", "gone", 1, 2, 3, 4);
         test::addLinkRecord(app, "gone", "A", 1, 2, 3, 4);
@@ -188,7 +188,7 @@ private slots:
 
     void linkWithoutANameIsLeftAlone() {
         test::TestApp t;
-        App &app = *t.app;
+        App& app = *t.app;
         cellWithBox(app, "A", QRectF(10, 10, 50, 30));
         test::addLinkRecord(app, "", "A", 1, 2, 3, 4);
         const std::string record = app.store.linkList.line(0);
@@ -202,7 +202,7 @@ private slots:
 
     void linkToAnUndrawnCellUsesItsPlaceholder() {
         test::TestApp t;
-        App &app = *t.app;
+        App& app = *t.app;
         cellWithBox(app, "A", QRectF(10, 10, 50, 30));
         const int b = test::addCell(app, "B", 0, 0);
         app.store.sizeList.replace(b, std::string(kPlainBoxPlaceholder));
@@ -214,7 +214,7 @@ private slots:
 
     void purgeKeepsTheOrderOfTheRest() {
         test::TestApp t;
-        App &app = *t.app;
+        App& app = *t.app;
         const QStringList links{"", "L1", "", "", "L4", "<linkSource></linkSource>", ""};
         for (int j = 0; j < links.size(); ++j) {
             app.store.linkList.append(links[j].toStdString());
@@ -242,8 +242,8 @@ private slots:
         QFETCH(int, selected);
         QFETCH(int, after);
         test::TestApp t;
-        App &app = *t.app;
-        for (const char *l : {"L0", "", "L2", "L3"}) {
+        App& app = *t.app;
+        for (const char* l : {"L0", "", "L2", "L3"}) {
             app.store.linkList.append(l);
             app.store.linkSizeList.append("box");
         }
@@ -255,7 +255,7 @@ private slots:
 
     void purgeWithNothingToRemoveKeepsTheSelection() {
         test::TestApp t;
-        App &app = *t.app;
+        App& app = *t.app;
         test::addLinkRecord(app, "A", "B");
         test::addLinkRecord(app, "B", "A");
         app.state.selectedLink = 1;

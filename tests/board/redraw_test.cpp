@@ -11,9 +11,9 @@ using namespace virlo;
 namespace {
 
 // The display list as one letter per operation: Line, Rectangle, Circle, Text.
-QString shapeOrder(const App &app) {
+QString shapeOrder(const App& app) {
     QString order;
-    for (const DrawOp &op : app.canvas.displayList())
+    for (const DrawOp& op : app.canvas.displayList())
         order += QString("LRCT").at(static_cast<int>(op.kind));
     return order;
 }
@@ -35,7 +35,7 @@ private slots:
         QFETCH(QString, order);
         test::TestApp t;
         t.start();
-        App &app = *t.app;
+        App& app = *t.app;
         app.state.doubleDraw = doubleDraw;
         test::addCell(app, "A", 10, 10);
         test::addCell(app, "B", 100, 10);
@@ -67,13 +67,13 @@ private slots:
         QFETCH(int, width);
         test::TestApp t;
         t.start();
-        App &app = *t.app;
+        App& app = *t.app;
         app.state.zoomFactor = zoom;
         test::addCell(app, "A", 10, 10);
         test::addCell(app, "B", 100, 10);
         test::addLinkRecord(app, "A", "B");
         redrawAll(app);
-        for (const DrawOp &op : app.canvas.displayList()) {
+        for (const DrawOp& op : app.canvas.displayList()) {
             if (op.kind == DrawKind::Rectangle)
                 QCOMPARE(op.pen.width, width);
             if (op.kind == DrawKind::Line || op.kind == DrawKind::Circle)
@@ -85,8 +85,8 @@ private slots:
     void linksOfADeletedCellDisappear() {
         test::TestApp t;
         t.start();
-        App &app = *t.app;
-        for (const char *name : {"A", "B", "C"})
+        App& app = *t.app;
+        for (const char* name : {"A", "B", "C"})
             test::addCell(app, name, 10 + 60 * (name[0] - 'A'), 10);
         test::addLinkRecord(app, "A", "B");
         test::addLinkRecord(app, "C", "A");
@@ -110,7 +110,7 @@ private slots:
     void selectionsPastTheEndAreCleared() {
         test::TestApp t;
         t.start();
-        App &app = *t.app;
+        App& app = *t.app;
         test::addCell(app, "A", 10, 10);
         test::addLinkRecord(app, "A", "A");
         app.state.selectedCell = 1;
@@ -129,7 +129,7 @@ private slots:
     void emptyBoardIsJustCleared() {
         test::TestApp t;
         t.start();
-        App &app = *t.app;
+        App& app = *t.app;
         app.canvas.line(0, 0, 5, 5);
         app.canvas.setCurrentPosition(7, 7);
         redrawAll(app);

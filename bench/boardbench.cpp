@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMainWindow> // qttoolkit.h holds a QPointer to one
 #include <QPainter>
 #include <chrono>
 #include <cstdio>

@@ -5,11 +5,23 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/surfacepainter.h"
 
 namespace virlo {
+namespace {
+
+// Pixel positions and sizes within what a widget can take, whatever an edited file asks for.
+int toPixels(double value) {
+    constexpr double kLimit = QWIDGETSIZE_MAX;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(value, -kLimit, kLimit)));
+}
+
+} // namespace
 
 BoardWidget::BoardWidget(Surface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
     setObjectName("canvas");
@@ -58,10 +70,9 @@ int BoardWidget::buttonSetOf(Qt::MouseButtons b) {
 
 void BoardWidget::surfaceGeometryChanged() {
     double ppm = pixelsPerMm();
-    QRect g(static_cast<int>(std::lround(surface_.left() * ppm)),
-            static_cast<int>(std::lround(surface_.top() * ppm)),
-            std::max(1, static_cast<int>(std::lround(surface_.width() * ppm))),
-            std::max(1, static_cast<int>(std::lround(surface_.height() * ppm))));
+    QRect g(toPixels(surface_.left() * ppm), toPixels(surface_.top() * ppm),
+            std::max(1, toPixels(surface_.width() * ppm)),
+            std::max(1, toPixels(surface_.height() * ppm)));
     if (g != geometry())
         setGeometry(g);
     update();

@@ -2,12 +2,11 @@
 // the main window's caption, availability and focus, the clipboard and the program's end.
 #pragma once
 
+#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
 
 #include "platform/toolkit.h"
 
-class QMainWindow;
 
 namespace virlo {
 

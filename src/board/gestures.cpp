@@ -25,16 +25,16 @@ float numberField(std::string_view record, std::string_view tag) {
 
 // A link index taken from the state may lie beyond the list once emptied links have gone;
 // such an index is never drawn.
-void drawLinkIfPresent(App &app, int j) {
+void drawLinkIfPresent(App& app, int j) {
     if (j >= 0 && j < app.store.linkList.count())
         drawLinks(app, j);
 }
 
 } // namespace
 
-void canvas_MouseDown(App &app, int button, int shift, float x, float y) {
-    State &s = app.state;
-    Store &store = app.store;
+void canvas_MouseDown(App& app, int button, int shift, float x, float y) {
+    State& s = app.state;
+    Store& store = app.store;
     s.dragStartX = x;
     s.dragStartY = y;
     // Nothing is drawn before the cases are told apart, so one look-up answers them all.
@@ -54,8 +54,8 @@ void canvas_MouseDown(App &app, int button, int shift, float x, float y) {
 
         // The drag outline starts at the cell's stored corner and reaches its drawn box's far
         // corner; it is shown only once the pointer moves.
-        const std::string &item = store.itemList.line(s.selectedCell);
-        const std::string &box = store.sizeList.line(s.selectedCell);
+        const std::string& item = store.itemList.line(s.selectedCell);
+        const std::string& box = store.sizeList.line(s.selectedCell);
         app.canvas.setDemoLeft(numberField(item, "positionX"));
         app.canvas.setDemoTop(numberField(item, "positionY"));
         app.canvas.setDemoWidth(numberField(box, "X2") - app.canvas.demoRectangle().left);
@@ -83,9 +83,9 @@ void canvas_MouseDown(App &app, int button, int shift, float x, float y) {
         drawLinkIfPresent(app, previousLink);
 }
 
-void canvas_MouseMove(App &app, int button, int shift, float x, float y) {
+void canvas_MouseMove(App& app, int button, int shift, float x, float y) {
     (void)shift;
-    State &s = app.state;
+    State& s = app.state;
     s.newCellX = roundToInt32(x);
     s.newCellY = roundToInt32(y);
     app.toolkit.setCaption("Virlo: " + app.store.projectName + " (" + s.currentFileName +
@@ -94,7 +94,7 @@ void canvas_MouseMove(App &app, int button, int shift, float x, float y) {
 
     if (button == kLeft && s.selectedCell != -1) {
         // The record is read on every move, so a cell moved meanwhile is followed correctly.
-        const std::string &item = app.store.itemList.line(s.selectedCell);
+        const std::string& item = app.store.itemList.line(s.selectedCell);
         app.canvas.setDemoTop(numberField(item, "positionY") + (y - s.dragStartY));
         app.canvas.setDemoLeft(numberField(item, "positionX") + (x - s.dragStartX));
         app.canvas.showDemoRectangle();
@@ -112,14 +112,14 @@ void canvas_MouseMove(App &app, int button, int shift, float x, float y) {
     }
 }
 
-void canvas_MouseUp(App &app, int button, int shift, float x, float y) {
+void canvas_MouseUp(App& app, int button, int shift, float x, float y) {
     (void)button;
     (void)shift;
-    State &s = app.state;
-    Store &store = app.store;
+    State& s = app.state;
+    Store& store = app.store;
     if (app.canvas.demoRectangle().visible && s.selectedCell != -1) {
         const int i = s.selectedCell;
-        const std::string &item = store.itemList.line(i);
+        const std::string& item = store.itemList.line(i);
         const float newX = x + numberField(item, "positionX") - s.dragStartX;
         const float newY = y + numberField(item, "positionY") - s.dragStartY;
         store.itemList.replace(i,
@@ -148,11 +148,11 @@ void canvas_MouseUp(App &app, int button, int shift, float x, float y) {
     app.toolkit.setPointerShape(PointerShape::Default);
 }
 
-void addLink(App &app, int source, int target) {
+void addLink(App& app, int source, int target) {
     if (source == target)
         return;
     app.state.markModified();
-    Store &store = app.store;
+    Store& store = app.store;
     std::string record = makeLinkRecord(getTagValue(store.itemList.line(source), "methodName"),
                                         getTagValue(store.itemList.line(target), "methodName"));
     if (store.firstLinkIndexOf(record) != -1)

@@ -9,12 +9,12 @@ struct App;
 
 // Buttons: 1 left, 2 right, 4 middle. Modifiers: 1 Shift, 2 Ctrl, 4 Alt. Both sets are
 // compared as a whole. x and y are board units.
-void canvas_MouseDown(App &app, int button, int shift, float x, float y);
-void canvas_MouseMove(App &app, int button, int shift, float x, float y);
-void canvas_MouseUp(App &app, int button, int shift, float x, float y);
+void canvas_MouseDown(App& app, int button, int shift, float x, float y);
+void canvas_MouseMove(App& app, int button, int shift, float x, float y);
+void canvas_MouseUp(App& app, int button, int shift, float x, float y);
 
 // Appends the link source → target unless it links a cell to itself or already exists. Every
 // attempt between two different cells marks the project modified.
-void addLink(App &app, int source, int target);
+void addLink(App& app, int source, int target);
 
 } // namespace virlo

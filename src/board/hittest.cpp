@@ -91,10 +91,10 @@ bool linkHit(Box b, float x, float y) {
 // per line, and the answers are always those of reading the list itself.
 class ParsedBoxes {
 public:
-    const std::vector<Box> &of(const TextList &list) {
+    const std::vector<Box>& of(const TextList& list) {
         if (version_ == list.version())
             return boxes_;
-        const auto &lines = list.lines();
+        const auto& lines = list.lines();
         // New slots hold the empty text and a zero box, which is what the empty text reads as.
         texts_.resize(lines.size());
         boxes_.resize(lines.size());
@@ -121,18 +121,18 @@ struct BoxCache {
 };
 
 namespace {
-BoxCache &boxCache(const App &app) {
+BoxCache& boxCache(const App& app) {
     if (!app.boxCache)
         app.boxCache = std::make_shared<BoxCache>();
     return *app.boxCache;
 }
 } // namespace
 
-int cellAt(const App &app, float x, float y) {
-    const std::vector<Box> &boxes = boxCache(app).cells.of(app.store.sizeList);
+int cellAt(const App& app, float x, float y) {
+    const std::vector<Box>& boxes = boxCache(app).cells.of(app.store.sizeList);
     const int n = static_cast<int>(boxes.size());
     for (int i = 0; i < n; ++i) {
-        const Box &b = boxes[static_cast<size_t>(i)];
+        const Box& b = boxes[static_cast<size_t>(i)];
         // Strict on all four sides; a box with its corners the wrong way round is empty.
         if (b.x1 < x && x < b.x2 && b.y1 < y && y < b.y2)
             return i;
@@ -140,8 +140,8 @@ int cellAt(const App &app, float x, float y) {
     return -1;
 }
 
-int linkAt(const App &app, float x, float y) {
-    const std::vector<Box> &boxes = boxCache(app).links.of(app.store.linkSizeList);
+int linkAt(const App& app, float x, float y) {
+    const std::vector<Box>& boxes = boxCache(app).links.of(app.store.linkSizeList);
     const int n = static_cast<int>(boxes.size());
     for (int j = 0; j < n; ++j)
         if (linkHit(boxes[static_cast<size_t>(j)], x, y))

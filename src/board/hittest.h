@@ -7,8 +7,8 @@ namespace virlo {
 struct App;
 
 // Index of the first cell whose drawn box strictly contains (x, y), or -1.
-int cellAt(const App &app, float x, float y);
+int cellAt(const App& app, float x, float y);
 // Index of the first link whose drawn line passes within 2 board units of (x, y), or -1.
-int linkAt(const App &app, float x, float y);
+int linkAt(const App& app, float x, float y);
 
 } // namespace virlo

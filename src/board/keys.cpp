@@ -26,24 +26,24 @@ constexpr std::array<std::int32_t, 9> kDigitColors = {
 // Ctrl+d; the pattern 1 (no fill) has no key.
 constexpr std::array<std::int32_t, 7> kDigitFillStyles = {0, 2, 3, 4, 5, 6, 7};
 
-bool confirmDeletion(App &app, const std::string &text) {
+bool confirmDeletion(App& app, const std::string& text) {
     return app.toolkit.messageBox(text, kDeleteTitle, MessageIcon::Exclamation,
                                   MessageButtons::YesNo) == Answer::Yes;
 }
 
 // A selection is used only while it names an existing line; a link selection can outlive its
 // line when emptied links are removed.
-bool selects(int index, const TextList &list) {
+bool selects(int index, const TextList& list) {
     return index != -1 && index < list.count();
 }
 
-void setCellField(App &app, int i, std::string_view tag, std::string_view value) {
-    TextList &items = app.store.itemList;
+void setCellField(App& app, int i, std::string_view tag, std::string_view value) {
+    TextList& items = app.store.itemList;
     items.replace(i, setTagValue(items.line(i), tag, value));
 }
 
 // The first character of the text, as a code point; -1 for the empty text.
-int firstCodePoint(const std::string &text) {
+int firstCodePoint(const std::string& text) {
     if (text.empty())
         return -1;
     const auto b = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -73,9 +73,9 @@ int lowerOf(int c) {
 
 } // namespace
 
-void canvas_KeyDown(App &app, int keyCode, int shift) {
-    State &s = app.state;
-    Store &store = app.store;
+void canvas_KeyDown(App& app, int keyCode, int shift) {
+    State& s = app.state;
+    Store& store = app.store;
 
     if (keyCode == kF5)
         redrawAll(app);
@@ -96,7 +96,7 @@ void canvas_KeyDown(App &app, int keyCode, int shift) {
 
     if (keyCode == kDelete && selects(s.selectedLink, store.linkList)) {
         const int j = s.selectedLink;
-        const std::string &link = store.linkList.line(j);
+        const std::string& link = store.linkList.line(j);
         if (confirmDeletion(app, "Er du sikker på at du vil slette koblingen mellom '" +
                                      getTagValue(link, "linkSource") + "' og '" +
                                      getTagValue(link, "linkTarget") + "'?")) {
@@ -135,13 +135,13 @@ void canvas_KeyDown(App &app, int keyCode, int shift) {
     }
 }
 
-void canvas_KeyPress(App &app, int charCode) {
-    State &s = app.state;
+void canvas_KeyPress(App& app, int charCode) {
+    State& s = app.state;
     const int key = firstCodePoint(s.actionKey);
     if (key != -1 && (charCode == upperOf(key) || charCode == lowerOf(key))) {
         // The window opened here enables the main window again when it closes; a window that
         // is not there yet opens nothing and leaves the main window as it is.
-        const auto &open =
+        const auto& open =
             s.selectedCell == -1 ? app.windows.openMethodEditor : app.windows.showMethodInfo;
         if (open) {
             app.toolkit.setMainWindowEnabled(false);
@@ -154,52 +154,52 @@ void canvas_KeyPress(App &app, int charCode) {
         zoomOut(app);
 }
 
-void setColorMenu1_Click(App &app) {
+void setColorMenu1_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 0, 0);
 }
-void setColorMenu2_Click(App &app) {
+void setColorMenu2_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 1, 0);
 }
-void setColorMenu3_Click(App &app) {
+void setColorMenu3_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 2, 0);
 }
-void setColorMenu4_Click(App &app) {
+void setColorMenu4_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 3, 0);
 }
-void setColorMenu5_Click(App &app) {
+void setColorMenu5_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 4, 0);
 }
-void setColorMenu6_Click(App &app) {
+void setColorMenu6_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 5, 0);
 }
-void setColorMenu7_Click(App &app) {
+void setColorMenu7_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 6, 0);
 }
-void setColorMenu8_Click(App &app) {
+void setColorMenu8_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 7, 0);
 }
-void setColorMenu9_Click(App &app) {
+void setColorMenu9_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 8, 0);
 }
-void setFillMenu1_Click(App &app) {
+void setFillMenu1_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 0, kCtrl);
 }
-void setFillMenu2_Click(App &app) {
+void setFillMenu2_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 1, kCtrl);
 }
-void settFillMenu3_Click(App &app) {
+void settFillMenu3_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 2, kCtrl);
 }
-void setFillMenu4_Click(App &app) {
+void setFillMenu4_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 3, kCtrl);
 }
-void setFillMenu5_Click(App &app) {
+void setFillMenu5_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 4, kCtrl);
 }
-void setFillMenu6_Click(App &app) {
+void setFillMenu6_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 5, kCtrl);
 }
-void setFillMenu7_Click(App &app) {
+void setFillMenu7_Click(App& app) {
     canvas_KeyDown(app, kDigit1 + 6, kCtrl);
 }
 

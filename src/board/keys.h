@@ -9,27 +9,27 @@ struct App;
 
 // Key codes: 46 Delete, 116 F5, 49..57 the digits 1..9 of the main keyboard row. Modifiers:
 // 1 Shift, 2 Ctrl, 4 Alt, compared as a whole.
-void canvas_KeyDown(App &app, int keyCode, int shift);
+void canvas_KeyDown(App& app, int keyCode, int shift);
 // The code of a typed character.
-void canvas_KeyPress(App &app, int charCode);
+void canvas_KeyPress(App& app, int charCode);
 
 // "Sett farge": digits 1..9 without a modifier.
-void setColorMenu1_Click(App &app);
-void setColorMenu2_Click(App &app);
-void setColorMenu3_Click(App &app);
-void setColorMenu4_Click(App &app);
-void setColorMenu5_Click(App &app);
-void setColorMenu6_Click(App &app);
-void setColorMenu7_Click(App &app);
-void setColorMenu8_Click(App &app);
-void setColorMenu9_Click(App &app);
+void setColorMenu1_Click(App& app);
+void setColorMenu2_Click(App& app);
+void setColorMenu3_Click(App& app);
+void setColorMenu4_Click(App& app);
+void setColorMenu5_Click(App& app);
+void setColorMenu6_Click(App& app);
+void setColorMenu7_Click(App& app);
+void setColorMenu8_Click(App& app);
+void setColorMenu9_Click(App& app);
 // "Sett fylltype": Ctrl with the digits 1..7.
-void setFillMenu1_Click(App &app);
-void setFillMenu2_Click(App &app);
-void settFillMenu3_Click(App &app);
-void setFillMenu4_Click(App &app);
-void setFillMenu5_Click(App &app);
-void setFillMenu6_Click(App &app);
-void setFillMenu7_Click(App &app);
+void setFillMenu1_Click(App& app);
+void setFillMenu2_Click(App& app);
+void settFillMenu3_Click(App& app);
+void setFillMenu4_Click(App& app);
+void setFillMenu5_Click(App& app);
+void setFillMenu6_Click(App& app);
+void setFillMenu7_Click(App& app);
 
 } // namespace virlo

@@ -18,8 +18,8 @@ struct Decimal {
 
 template <typename T> Decimal toDecimal(T value, int significant) {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                             significant - 1);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
     std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
     size_t e = s.find('e');
     Decimal d;
@@ -99,9 +99,13 @@ std::string numberText(int value) {
     return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
-std::string numberText(float value) { return floatText(value, 7); }
+std::string numberText(float value) {
+    return floatText(value, 7);
+}
 
-std::string numberText(double value) { return floatText(value, 15); }
+std::string numberText(double value) {
+    return floatText(value, 15);
+}
 
 double numberValue(std::string_view text) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };

@@ -13,9 +13,8 @@ std::string field(std::string_view tag, std::string_view value) {
 std::string makeItemRecord(const ItemFields& f) {
     std::string sep(kCrlfTab);
     return field("positionX", f.positionX) + sep + field("positionY", f.positionY) + sep +
-           field("methodName", f.methodName) + sep +
-           field("shortDescription", f.shortDescription) + sep + field("cellColor", f.cellColor) +
-           sep + field("cellFillStyle", f.cellFillStyle);
+           field("methodName", f.methodName) + sep + field("shortDescription", f.shortDescription) +
+           sep + field("cellColor", f.cellColor) + sep + field("cellFillStyle", f.cellFillStyle);
 }
 
 std::string makeLinkRecord(std::string_view source, std::string_view target) {

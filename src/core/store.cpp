@@ -24,7 +24,9 @@ void Store::removeLongDescription(int i) {
     longDescriptions_.erase(longDescriptions_.begin() + i);
 }
 
-void Store::clearLongDescriptions() { longDescriptions_.clear(); }
+void Store::clearLongDescriptions() {
+    longDescriptions_.clear();
+}
 
 int Store::firstItemIndexOf(std::string_view record) const {
     if (recordIndexVersion_ != itemList.version()) {

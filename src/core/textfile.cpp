@@ -103,8 +103,8 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         return false;
     }
     std::string folder = directoryOf(path);
-    std::string temp = (folder.empty() ? std::string("./") : folder) + "." +
-                       fileNameOf(path) + ".XXXXXX";
+    std::string temp =
+        (folder.empty() ? std::string("./") : folder) + "." + fileNameOf(path) + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         setReason(reason, errno);
@@ -159,6 +159,8 @@ void LineWriter::line(std::string_view text) {
     utf8_.append("\r\n");
 }
 
-std::string LineWriter::bytes(bool* lossy) const { return encodeCp1252(utf8_, lossy); }
+std::string LineWriter::bytes(bool* lossy) const {
+    return encodeCp1252(utf8_, lossy);
+}
 
 } // namespace virlo

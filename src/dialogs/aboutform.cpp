@@ -8,14 +8,15 @@
 namespace virlo {
 namespace {
 
-int px(int twips, double dpi) { return static_cast<int>(std::lround(twips / 1440.0 * dpi)); }
+int px(int twips, double dpi) {
+    return static_cast<int>(std::lround(twips / 1440.0 * dpi));
+}
 
 } // namespace
 
 AboutForm::AboutForm(std::function<void()> onClosed)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       onClosed_(std::move(onClosed)) {
     setObjectName("aboutForm");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,7 +63,9 @@ AboutForm::AboutForm(std::function<void()> onClosed)
     connect(ok, &QPushButton::clicked, this, &AboutForm::Command1_Click);
 }
 
-void AboutForm::Command1_Click() { close(); }
+void AboutForm::Command1_Click() {
+    close();
+}
 
 void AboutForm::closeEvent(QCloseEvent* event) {
     if (!closed_) {
@@ -74,6 +77,8 @@ void AboutForm::closeEvent(QCloseEvent* event) {
 }
 
 // Escape closes the window like its close box.
-void AboutForm::reject() { close(); }
+void AboutForm::reject() {
+    close();
+}
 
 } // namespace virlo

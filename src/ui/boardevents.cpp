@@ -9,8 +9,8 @@
 
 namespace virlo {
 
-void connectBoardEvents(MainWindow &window, App &app) {
-    BoardHandlers &h = window.board()->handlers();
+void connectBoardEvents(MainWindow& window, App& app) {
+    BoardHandlers& h = window.board()->handlers();
     h.mouseDown = [&app](int button, int shift, float x, float y) {
         canvas_MouseDown(app, button, shift, x, y);
     };
@@ -24,7 +24,7 @@ void connectBoardEvents(MainWindow &window, App &app) {
     h.keyPress = [&app](int charCode) { canvas_KeyPress(app, charCode); };
 
     // Menu items act on the board whatever has the keyboard focus.
-    const std::pair<const char *, void (*)(App &)> items[] = {
+    const std::pair<const char*, void (*)(App&)> items[] = {
         {"setColorMenu1", setColorMenu1_Click}, {"setColorMenu2", setColorMenu2_Click},
         {"setColorMenu3", setColorMenu3_Click}, {"setColorMenu4", setColorMenu4_Click},
         {"setColorMenu5", setColorMenu5_Click}, {"setColorMenu6", setColorMenu6_Click},
@@ -34,7 +34,7 @@ void connectBoardEvents(MainWindow &window, App &app) {
         {"setFillMenu4", setFillMenu4_Click},   {"setFillMenu5", setFillMenu5_Click},
         {"setFillMenu6", setFillMenu6_Click},   {"setFillMenu7", setFillMenu7_Click},
     };
-    for (const auto &[name, click] : items)
+    for (const auto& [name, click] : items)
         window.setCommand(name, [&app, click = click] { click(app); });
 }
 

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     // Qt's own dialogs (the file dialogs) in Norwegian: Bokmål where installed, else Nynorsk.
     QTranslator qtTranslator;
     const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (qtTranslator.load("qtbase_nb", translations) || qtTranslator.load("qtbase_nn", translations))
+    if (qtTranslator.load("qtbase_nb", translations) ||
+        qtTranslator.load("qtbase_nn", translations))
         QApplication::installTranslator(&qtTranslator);
 
     virlo::QtTextMetrics metrics;

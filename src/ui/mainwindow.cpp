@@ -50,7 +50,8 @@ void MainWindow::buildMenus() {
         bool opensSubmenu = i + 1 < tree.size() && tree[i + 1].depth > e.depth;
         QAction* action = nullptr;
         if (opensSubmenu) {
-            QMenu* menu = e.depth == 0 ? menuBar()->addMenu(caption) : open.back()->addMenu(caption);
+            QMenu* menu =
+                e.depth == 0 ? menuBar()->addMenu(caption) : open.back()->addMenu(caption);
             menu->setObjectName(e.name);
             action = menu->menuAction();
             open.push_back(menu);

@@ -30,7 +30,9 @@ public:
     // Connects a menu item to its command and makes it available.
     void setCommand(const std::string& name, std::function<void()> command);
     // Asked before the window closes; false keeps it open.
-    void setClosingQuestion(std::function<bool()> question) { closingQuestion_ = std::move(question); }
+    void setClosingQuestion(std::function<bool()> question) {
+        closingQuestion_ = std::move(question);
+    }
 
     void aboutmenu_Click();
 

@@ -50,6 +50,8 @@ constexpr MenuEntry kMenuTree[] = {
 
 } // namespace
 
-std::span<const MenuEntry> menuTree() { return kMenuTree; }
+std::span<const MenuEntry> menuTree() {
+    return kMenuTree;
+}
 
 } // namespace virlo

@@ -89,13 +89,13 @@ private slots:
         QTest::newRow("6.5 rounds to 6")
             << "<nameFontSize>6.5</nameFontSize><doubleDraw>true</doubleDraw>" << 0.0f << 6 << true
             << "";
-        QTest::newRow("7.5 rounds to 8") << "<nameFontSize>7.5</nameFontSize>" << 0.0f << 8 << true
-                                         << "";
+        QTest::newRow("7.5 rounds to 8")
+            << "<nameFontSize>7.5</nameFontSize>" << 0.0f << 8 << true << "";
         QTest::newRow("false") << "<doubleDraw>false</doubleDraw>" << 0.0f << 0 << false << "";
         QTest::newRow("zero") << "<doubleDraw>0</doubleDraw>" << 0.0f << 0 << false << "";
         QTest::newRow("minus one") << "<doubleDraw>-1</doubleDraw>" << 0.0f << 0 << true << "";
-        QTest::newRow("FALSE with blanks") << "<doubleDraw> FALSE </doubleDraw>" << 0.0f << 0
-                                           << false << "";
+        QTest::newRow("FALSE with blanks")
+            << "<doubleDraw> FALSE </doubleDraw>" << 0.0f << 0 << false << "";
         QTest::newRow("first occurrence, anywhere")
             << "junk\r\n<minimumCellWidth>30</minimumCellWidth><minimumCellWidth>40"
                "</minimumCellWidth>"
@@ -181,10 +181,14 @@ private slots:
     void directoryOfKeepsTheFinalSeparator_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("program") << "/opt/tool/run" << "/opt/tool/";
-        QTest::newRow("root") << "/run" << "/";
-        QTest::newRow("bare name") << "run" << "";
-        QTest::newRow("folder") << "a/b/" << "a/b/";
+        QTest::newRow("program") << "/opt/tool/run"
+                                 << "/opt/tool/";
+        QTest::newRow("root") << "/run"
+                              << "/";
+        QTest::newRow("bare name") << "run"
+                                   << "";
+        QTest::newRow("folder") << "a/b/"
+                                << "a/b/";
     }
     void directoryOfKeepsTheFinalSeparator() {
         QFETCH(QString, path);

@@ -20,9 +20,9 @@ inline std::string cellBox(int x, int y) {
                          numberText(y + 11));
 }
 
-inline int addCell(App &app, const std::string &name, int x, int y, std::int32_t color = kWhite,
-                   int fill = 0, const std::string &longDescription = "") {
-    Store &s = app.store;
+inline int addCell(App& app, const std::string& name, int x, int y, std::int32_t color = kWhite,
+                   int fill = 0, const std::string& longDescription = "") {
+    Store& s = app.store;
     s.itemList.append(makeItemRecord(
         {numberText(x), numberText(y), name, "", numberText(color), numberText(fill)}));
     const int i = s.itemList.count() - 1;
@@ -32,7 +32,7 @@ inline int addCell(App &app, const std::string &name, int x, int y, std::int32_t
 }
 
 // A link as a project file brings it, with the end points it was drawn with.
-inline int addLinkRecord(App &app, const std::string &source, const std::string &target,
+inline int addLinkRecord(App& app, const std::string& source, const std::string& target,
                          float x1 = 0, float y1 = 0, float x2 = 0, float y2 = 0) {
     app.store.linkList.append(makeLinkRecord(source, target));
     app.store.linkSizeList.append(
@@ -40,7 +40,7 @@ inline int addLinkRecord(App &app, const std::string &source, const std::string 
     return app.store.linkList.count() - 1;
 }
 
-inline std::string cellField(const App &app, int i, const char *tag) {
+inline std::string cellField(const App& app, int i, const char* tag) {
     return getTagValue(app.store.itemList.line(i), tag);
 }
 

@@ -26,9 +26,9 @@ struct Board {
         app().state.isSaved = true;
         t.toolkit.pendingEventRuns = 0; // start-up lets them run once
     }
-    App &app() { return *t.app; }
-    State &state() { return t.app->state; }
-    Store &store() { return t.app->store; }
+    App& app() { return *t.app; }
+    State& state() { return t.app->state; }
+    Store& store() { return t.app->store; }
     void click(int button, int shift, float x, float y) {
         canvas_MouseDown(app(), button, shift, x, y);
         canvas_MouseUp(app(), button, shift, x, y);
@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(b.state().dragStartX, 45.f);
         QCOMPARE(b.state().dragStartY, 35.f);
         // From the stored corner to the far corner of the drawn box, not yet shown.
-        const FeedbackRectangle &r = b.app().canvas.demoRectangle();
+        const FeedbackRectangle& r = b.app().canvas.demoRectangle();
         QCOMPARE(r.left, 40.f);
         QCOMPARE(r.top, 30.f);
         QCOMPARE(r.width, 26.f);
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(b.state().selectedCell, -1);
         QCOMPARE(b.state().selectedLink, -1);
         // The cell that lost the selection is painted again, outlined in black.
-        const auto &ops = b.app().canvas.displayList();
+        const auto& ops = b.app().canvas.displayList();
         QVERIFY(ops.size() > drawnBefore);
         bool outlinedBlack = false;
         for (size_t k = drawnBefore; k < ops.size(); ++k)
@@ -133,7 +133,7 @@ private slots:
         Board b;
         canvas_MouseDown(b.app(), kLeft, 0, 45, 35);
         canvas_MouseMove(b.app(), kLeft, 0, 30, 37);
-        const FeedbackRectangle &r = b.app().canvas.demoRectangle();
+        const FeedbackRectangle& r = b.app().canvas.demoRectangle();
         QVERIFY(r.visible);
         QCOMPARE(r.left, 25.f);
         QCOMPARE(r.top, 32.f);

@@ -15,8 +15,8 @@ QString box(float x1, float y1, float x2, float y2) {
         makeBoxRecord(numberText(x1), numberText(y1), numberText(x2), numberText(y2)));
 }
 
-void fill(TextList &list, const QStringList &records) {
-    for (const QString &r : records)
+void fill(TextList& list, const QStringList& records) {
+    for (const QString& r : records)
         list.append(r.toStdString());
 }
 
@@ -136,7 +136,7 @@ private slots:
     // Hit testing reads the boxes as they are now, not as they were at an earlier question.
     void followsRedrawnBoxes() {
         test::TestApp t;
-        TextList &boxes = t.app->store.sizeList;
+        TextList& boxes = t.app->store.sizeList;
         fill(boxes, {box(0, 0, 20, 20), box(100, 100, 120, 120)});
         QCOMPARE(cellAt(*t.app, 10, 10), 0);
         boxes.replace(0, box(200, 200, 220, 220).toStdString());
@@ -149,7 +149,7 @@ private slots:
         boxes.append(box(100, 100, 120, 120).toStdString());
         QCOMPARE(cellAt(*t.app, 110, 110), 0);
 
-        TextList &lines = t.app->store.linkSizeList;
+        TextList& lines = t.app->store.linkSizeList;
         fill(lines, {box(0, 100, 200, 100), box(0, 300, 200, 300)});
         QCOMPARE(linkAt(*t.app, 100, 300), 1);
         lines.replace(1, "");

@@ -29,9 +29,9 @@ struct Board {
         addLinkRecord(app(), "C", "A", 165, 31, 46, 31);
         app().state.isSaved = true;
     }
-    App &app() { return *t.app; }
-    State &state() { return t.app->state; }
-    Store &store() { return t.app->store; }
+    App& app() { return *t.app; }
+    State& state() { return t.app->state; }
+    Store& store() { return t.app->store; }
     test::TestApp t;
 };
 
@@ -39,24 +39,24 @@ struct Snapshot {
     std::vector<std::string> items, sizes, links, linkSizes;
     std::int32_t color, fill;
     bool saved;
-    explicit Snapshot(const App &a)
+    explicit Snapshot(const App& a)
         : items(a.store.itemList.lines()), sizes(a.store.sizeList.lines()),
           links(a.store.linkList.lines()), linkSizes(a.store.linkSizeList.lines()),
           color(a.state.currentColor), fill(a.state.currentFillStyle), saved(a.state.isSaved) {}
-    bool operator==(const Snapshot &) const = default;
+    bool operator==(const Snapshot&) const = default;
 };
 
 // The fill rectangles painted since the display list held `from` operations.
-std::vector<Fill> paintedFills(const App &app, size_t from) {
+std::vector<Fill> paintedFills(const App& app, size_t from) {
     std::vector<Fill> fills;
-    const auto &ops = app.canvas.displayList();
+    const auto& ops = app.canvas.displayList();
     for (size_t k = from; k < ops.size(); ++k)
         if (ops[k].kind == DrawKind::Rectangle)
             fills.push_back(ops[k].fill);
     return fills;
 }
 
-using Command = void (*)(App &);
+using Command = void (*)(App&);
 const std::array<Command, 16> kMenuItems = {
     setColorMenu1_Click, setColorMenu2_Click, setColorMenu3_Click, setColorMenu4_Click,
     setColorMenu5_Click, setColorMenu6_Click, setColorMenu7_Click, setColorMenu8_Click,
@@ -75,7 +75,7 @@ private slots:
         canvas_KeyDown(b.app(), kDelete, 0);
 
         QCOMPARE(b.t.toolkit.messages.size(), size_t{1});
-        const test::ShownMessage &m = b.t.toolkit.messages[0];
+        const test::ShownMessage& m = b.t.toolkit.messages[0];
         QCOMPARE(m.text, "Er du sikker på at du vil slette 'B'?");
         QCOMPARE(m.title, "Bekreft sletting");
         QCOMPARE(m.icon, MessageIcon::Exclamation);
@@ -102,7 +102,7 @@ private slots:
         b.t.toolkit.answers = {Answer::Yes};
         canvas_KeyDown(b.app(), kDelete, 0);
         QCOMPARE(b.t.toolkit.messages.size(), size_t{1});
-        const test::ShownMessage &m = b.t.toolkit.messages[0];
+        const test::ShownMessage& m = b.t.toolkit.messages[0];
         QCOMPARE(m.text, "Er du sikker på at du vil slette koblingen mellom 'B' og 'C'?");
         QCOMPARE(m.title, "Bekreft sletting");
         QCOMPARE(m.icon, MessageIcon::Exclamation);
@@ -278,7 +278,7 @@ private slots:
         QTest::addColumn<int>("shift");
         for (int k = 0; k < 9; ++k)
             QTest::newRow(qPrintable("setColorMenu" + QString::number(k + 1))) << k << 49 + k << 0;
-        const char *fillNames[] = {"setFillMenu1", "setFillMenu2", "settFillMenu3", "setFillMenu4",
+        const char* fillNames[] = {"setFillMenu1", "setFillMenu2", "settFillMenu3", "setFillMenu4",
                                    "setFillMenu5", "setFillMenu6", "setFillMenu7"};
         for (int k = 0; k < 7; ++k)
             QTest::newRow(fillNames[k]) << 9 + k << 49 + k << kCtrl;

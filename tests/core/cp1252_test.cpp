@@ -44,7 +44,10 @@ private slots:
 
     void charactersOutsideTheCodePageBecomeQuestionMarks() {
         bool lossy = false;
-        QCOMPARE(encodeCp1252("a\xe2\x86\x92" "b", &lossy), "a?b"); // an arrow
+        QCOMPARE(encodeCp1252("a\xe2\x86\x92"
+                              "b",
+                              &lossy),
+                 "a?b"); // an arrow
         QVERIFY(lossy);
         QVERIFY(fitsCp1252("\xc3\xa6\xe2\x82\xac")); // æ and € have bytes
         QVERIFY(!fitsCp1252("\xe2\x86\x92"));

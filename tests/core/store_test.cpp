@@ -49,8 +49,8 @@ private slots:
     }
 
     void itemRecordLayout() {
-        std::string record = makeItemRecord({numberText(120), numberText(80), "Alpha", "Beta",
-                                             numberText(kWhite), numberText(0)});
+        std::string record = makeItemRecord(
+            {numberText(120), numberText(80), "Alpha", "Beta", numberText(kWhite), numberText(0)});
         QCOMPARE(record, "<positionX> 120</positionX>\r\n\t<positionY> 80</positionY>\r\n\t"
                          "<methodName>Alpha</methodName>\r\n\t"
                          "<shortDescription>Beta</shortDescription>\r\n\t"

@@ -14,36 +14,36 @@ using test::cellField;
 namespace {
 
 // The pixel at the centre of cell i's drawn box.
-QPoint cellCentre(const App &app, const BoardWidget *canvas, int i) {
-    const std::string &box = app.store.sizeList.line(i);
+QPoint cellCentre(const App& app, const BoardWidget* canvas, int i) {
+    const std::string& box = app.store.sizeList.line(i);
     const double ppu = canvas->pixelsPerUnit();
-    auto value = [&](const char *tag) { return numberValue(getTagValue(box, tag)); };
+    auto value = [&](const char* tag) { return numberValue(getTagValue(box, tag)); };
     return QPoint(static_cast<int>((value("X1") + value("X2")) / 2 * ppu),
                   static_cast<int>((value("Y1") + value("Y2")) / 2 * ppu));
 }
 
-void moveWith(QWidget *w, QPoint p, Qt::MouseButtons buttons) {
+void moveWith(QWidget* w, QPoint p, Qt::MouseButtons buttons) {
     QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-float boardX(const BoardWidget *canvas, int pixel) {
+float boardX(const BoardWidget* canvas, int pixel) {
     return static_cast<float>(canvas->toBoard(QPointF(pixel, 0)).x());
 }
 
 // Two cells drawn on the real board: A at (20, 20) and B at (80, 20).
 struct Board {
     Board() {
-        canvas = gui.window->findChild<BoardWidget *>("canvas");
+        canvas = gui.window->findChild<BoardWidget*>("canvas");
         test::addCell(app(), "A", 20, 20);
         test::addCell(app(), "B", 80, 20);
         redrawAll(app());
         app().state.isSaved = true;
     }
-    App &app() { return *gui.app; }
+    App& app() { return *gui.app; }
     test::GuiApp gui;
-    BoardWidget *canvas = nullptr;
+    BoardWidget* canvas = nullptr;
 };
 
 } // namespace
@@ -147,15 +147,15 @@ private slots:
 
         // The menu items act without the board having the focus.
         b.canvas->clearFocus();
-        QAction *cross = b.gui.window->item("setFillMenu7");
-        QAction *yellow = b.gui.window->item("setColorMenu8");
+        QAction* cross = b.gui.window->item("setFillMenu7");
+        QAction* yellow = b.gui.window->item("setColorMenu8");
         QVERIFY(cross && cross->isEnabled());
         QVERIFY(yellow && yellow->isEnabled());
         cross->trigger();
         yellow->trigger();
         QCOMPARE(cellField(b.app(), 0, "cellFillStyle"), " 7");
         QCOMPARE(cellField(b.app(), 0, "cellColor"), " 65535");
-        for (const char *name :
+        for (const char* name :
              {"setColorMenu1", "setColorMenu2", "setColorMenu3", "setColorMenu4", "setColorMenu5",
               "setColorMenu6", "setColorMenu7", "setColorMenu9", "setFillMenu1", "setFillMenu2",
               "settFillMenu3", "setFillMenu4", "setFillMenu5", "setFillMenu6"})

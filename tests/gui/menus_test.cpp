@@ -56,60 +56,174 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
         QTest::addColumn<QString>("parent");
-        QTest::newRow("file") << "filemenu" << "&Fil" << "" << "";
-        QTest::newRow("new") << "newproject" << "&Nytt prosjekt" << "Ctrl+N" << "filemenu";
-        QTest::newRow("open") << "openproject" << "&Åpne" << "Ctrl+O" << "filemenu";
-        QTest::newRow("save") << "saveProject" << "&Lagre" << "Ctrl+S" << "filemenu";
-        QTest::newRow("save as") << "saveProjectAs" << "Lagre &som..." << "F12" << "filemenu";
-        QTest::newRow("dash 1") << "nuttinelse" << "-------------------" << "" << "filemenu";
-        QTest::newRow("export") << "exportmenu" << "&Eksportering" << "" << "filemenu";
-        QTest::newRow("picture") << "saveAsPictureMenu" << "Lagre som &bilde" << ""
+        QTest::newRow("file") << "filemenu"
+                              << "&Fil"
+                              << ""
+                              << "";
+        QTest::newRow("new") << "newproject"
+                             << "&Nytt prosjekt"
+                             << "Ctrl+N"
+                             << "filemenu";
+        QTest::newRow("open") << "openproject"
+                              << "&Åpne"
+                              << "Ctrl+O"
+                              << "filemenu";
+        QTest::newRow("save") << "saveProject"
+                              << "&Lagre"
+                              << "Ctrl+S"
+                              << "filemenu";
+        QTest::newRow("save as") << "saveProjectAs"
+                                 << "Lagre &som..."
+                                 << "F12"
+                                 << "filemenu";
+        QTest::newRow("dash 1") << "nuttinelse"
+                                << "-------------------"
+                                << ""
+                                << "filemenu";
+        QTest::newRow("export") << "exportmenu"
+                                << "&Eksportering"
+                                << ""
+                                << "filemenu";
+        QTest::newRow("picture") << "saveAsPictureMenu"
+                                 << "Lagre som &bilde"
+                                 << ""
                                  << "exportmenu";
-        QTest::newRow("text") << "saveAsTextMenu" << "Lagre som &tekst" << "" << "exportmenu";
-        QTest::newRow("html") << "saveAsHTMLMenu" << "Lagre som &HTML" << "" << "exportmenu";
-        QTest::newRow("print") << "printproject" << "Skriv &ut.." << "Ctrl+P" << "filemenu";
-        QTest::newRow("dash 2") << "nuttin" << "-------------------" << "" << "filemenu";
-        QTest::newRow("exit") << "exitprogram" << "&Avslutt programmet" << "" << "filemenu";
-        QTest::newRow("tools") << "toolsmenu" << "&Redigér" << "" << "";
-        QTest::newRow("zoom in") << "zomminmenu" << "Zoom &inn (+)" << "" << "toolsmenu";
-        QTest::newRow("zoom out") << "zoomoutmenu" << "Zoom &ut (-)" << "" << "toolsmenu";
-        QTest::newRow("colours") << "setColorMenu" << "Sett &farge" << "" << "toolsmenu";
-        QTest::newRow("grey") << "setColorMenu1" << "Lysegrå (1)" << "" << "setColorMenu";
-        QTest::newRow("dark grey") << "setColorMenu2" << "Mørkegrå (2)" << "" << "setColorMenu";
-        QTest::newRow("blue") << "setColorMenu3" << "Blå (3)" << "" << "setColorMenu";
-        QTest::newRow("green") << "setColorMenu4" << "Grønn (4)" << "" << "setColorMenu";
-        QTest::newRow("cyan") << "setColorMenu5" << "Cyan (5)" << "" << "setColorMenu";
-        QTest::newRow("red") << "setColorMenu6" << "Rød (6)" << "" << "setColorMenu";
-        QTest::newRow("purple") << "setColorMenu7" << "Lilla (7)" << "" << "setColorMenu";
-        QTest::newRow("yellow") << "setColorMenu8" << "Gul (8)" << "" << "setColorMenu";
-        QTest::newRow("white") << "setColorMenu9" << "Hvit (9)" << "" << "setColorMenu";
-        QTest::newRow("fills") << "setFillMenu" << "Sett fylltype" << "" << "toolsmenu";
-        QTest::newRow("solid") << "setFillMenu1" << "Fast (Ctrl+1)" << "" << "setFillMenu";
-        QTest::newRow("horizontal") << "setFillMenu2" << "Horisontale striper (Ctrl+2)" << ""
-                                    << "setFillMenu";
-        QTest::newRow("vertical") << "settFillMenu3" << "Vertikale striper (Ctrl+3)" << ""
-                                  << "setFillMenu";
-        QTest::newRow("left diagonal") << "setFillMenu4" << "Diagonale striper venstre (Ctrl+4)"
-                                       << "" << "setFillMenu";
-        QTest::newRow("right diagonal") << "setFillMenu5" << "Diagonale striper høyre (Ctrl+5)"
-                                        << "" << "setFillMenu";
-        QTest::newRow("grid") << "setFillMenu6" << "Rutenett (Ctrl+6)" << "" << "setFillMenu";
-        QTest::newRow("cross") << "setFillMenu7" << "Kryss (Ctrl+7)" << "" << "setFillMenu";
-        QTest::newRow("project info") << "editClass" << "Redigér programinfo" << "Ctrl+I"
-                                      << "toolsmenu";
-        QTest::newRow("compress") << "compress" << "Komprimér brett til skjema" << "Ctrl+K"
+        QTest::newRow("text") << "saveAsTextMenu"
+                              << "Lagre som &tekst"
+                              << ""
+                              << "exportmenu";
+        QTest::newRow("html") << "saveAsHTMLMenu"
+                              << "Lagre som &HTML"
+                              << ""
+                              << "exportmenu";
+        QTest::newRow("print") << "printproject"
+                               << "Skriv &ut.."
+                               << "Ctrl+P"
+                               << "filemenu";
+        QTest::newRow("dash 2") << "nuttin"
+                                << "-------------------"
+                                << ""
+                                << "filemenu";
+        QTest::newRow("exit") << "exitprogram"
+                              << "&Avslutt programmet"
+                              << ""
+                              << "filemenu";
+        QTest::newRow("tools") << "toolsmenu"
+                               << "&Redigér"
+                               << ""
+                               << "";
+        QTest::newRow("zoom in") << "zomminmenu"
+                                 << "Zoom &inn (+)"
+                                 << ""
+                                 << "toolsmenu";
+        QTest::newRow("zoom out") << "zoomoutmenu"
+                                  << "Zoom &ut (-)"
+                                  << ""
                                   << "toolsmenu";
-        QTest::newRow("copy text") << "copyscheme" << "Kopiér skjema som tekst til utklippstavlen"
-                                   << "Ctrl+T" << "toolsmenu";
-        QTest::newRow("copy picture") << "copypicture"
-                                      << "Kopiér skjema som bilde til utklippstablen" << "Ctrl+C"
+        QTest::newRow("colours") << "setColorMenu"
+                                 << "Sett &farge"
+                                 << ""
+                                 << "toolsmenu";
+        QTest::newRow("grey") << "setColorMenu1"
+                              << "Lysegrå (1)"
+                              << ""
+                              << "setColorMenu";
+        QTest::newRow("dark grey") << "setColorMenu2"
+                                   << "Mørkegrå (2)"
+                                   << ""
+                                   << "setColorMenu";
+        QTest::newRow("blue") << "setColorMenu3"
+                              << "Blå (3)"
+                              << ""
+                              << "setColorMenu";
+        QTest::newRow("green") << "setColorMenu4"
+                               << "Grønn (4)"
+                               << ""
+                               << "setColorMenu";
+        QTest::newRow("cyan") << "setColorMenu5"
+                              << "Cyan (5)"
+                              << ""
+                              << "setColorMenu";
+        QTest::newRow("red") << "setColorMenu6"
+                             << "Rød (6)"
+                             << ""
+                             << "setColorMenu";
+        QTest::newRow("purple") << "setColorMenu7"
+                                << "Lilla (7)"
+                                << ""
+                                << "setColorMenu";
+        QTest::newRow("yellow") << "setColorMenu8"
+                                << "Gul (8)"
+                                << ""
+                                << "setColorMenu";
+        QTest::newRow("white") << "setColorMenu9"
+                               << "Hvit (9)"
+                               << ""
+                               << "setColorMenu";
+        QTest::newRow("fills") << "setFillMenu"
+                               << "Sett fylltype"
+                               << ""
+                               << "toolsmenu";
+        QTest::newRow("solid") << "setFillMenu1"
+                               << "Fast (Ctrl+1)"
+                               << ""
+                               << "setFillMenu";
+        QTest::newRow("horizontal") << "setFillMenu2"
+                                    << "Horisontale striper (Ctrl+2)"
+                                    << ""
+                                    << "setFillMenu";
+        QTest::newRow("vertical") << "settFillMenu3"
+                                  << "Vertikale striper (Ctrl+3)"
+                                  << ""
+                                  << "setFillMenu";
+        QTest::newRow("left diagonal") << "setFillMenu4"
+                                       << "Diagonale striper venstre (Ctrl+4)"
+                                       << ""
+                                       << "setFillMenu";
+        QTest::newRow("right diagonal") << "setFillMenu5"
+                                        << "Diagonale striper høyre (Ctrl+5)"
+                                        << ""
+                                        << "setFillMenu";
+        QTest::newRow("grid") << "setFillMenu6"
+                              << "Rutenett (Ctrl+6)"
+                              << ""
+                              << "setFillMenu";
+        QTest::newRow("cross") << "setFillMenu7"
+                               << "Kryss (Ctrl+7)"
+                               << ""
+                               << "setFillMenu";
+        QTest::newRow("project info") << "editClass"
+                                      << "Redigér programinfo"
+                                      << "Ctrl+I"
                                       << "toolsmenu";
-        QTest::newRow("reset view") << "resetview" << "&Nullstill synsfelt" << "Ctrl+R"
+        QTest::newRow("compress") << "compress"
+                                  << "Komprimér brett til skjema"
+                                  << "Ctrl+K"
+                                  << "toolsmenu";
+        QTest::newRow("copy text") << "copyscheme"
+                                   << "Kopiér skjema som tekst til utklippstavlen"
+                                   << "Ctrl+T"
+                                   << "toolsmenu";
+        QTest::newRow("copy picture") << "copypicture"
+                                      << "Kopiér skjema som bilde til utklippstablen"
+                                      << "Ctrl+C"
+                                      << "toolsmenu";
+        QTest::newRow("reset view") << "resetview"
+                                    << "&Nullstill synsfelt"
+                                    << "Ctrl+R"
                                     << "toolsmenu";
-        QTest::newRow("method info") << "cellInfoMenu" << "&Metodeinfo/prosjektinfo" << "Ctrl+Z"
+        QTest::newRow("method info") << "cellInfoMenu"
+                                     << "&Metodeinfo/prosjektinfo"
+                                     << "Ctrl+Z"
                                      << "toolsmenu";
-        QTest::newRow("help") << "helpmenu" << "&Hjelp" << "" << "";
-        QTest::newRow("about") << "aboutmenu" << "&Om..." << "F1" << "helpmenu";
+        QTest::newRow("help") << "helpmenu"
+                              << "&Hjelp"
+                              << ""
+                              << "";
+        QTest::newRow("about") << "aboutmenu"
+                               << "&Om..."
+                               << "F1"
+                               << "helpmenu";
     }
     void menuTreeMatchesTheTable() {
         QFETCH(QString, name);

@@ -92,8 +92,8 @@ private slots:
         QTest::newRow("delete") << int(Qt::Key_Delete) << 0 << 46;
         QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 116;
         QTest::newRow("letter K") << int(Qt::Key_K) << 0 << 75;
-        QTest::newRow("shifted 1 is a symbol") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier)
-                                               << 0;
+        QTest::newRow("shifted 1 is a symbol")
+            << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << 0;
     }
     void boardKeyCodes() {
         QFETCH(int, key);

@@ -8,7 +8,9 @@ namespace virlo::test {
 
 TestApp::TestApp() : app(std::make_unique<App>(toolkit, metrics)) {}
 
-std::string TestApp::folder() const { return dir.path().toStdString() + "/"; }
+std::string TestApp::folder() const {
+    return dir.path().toStdString() + "/";
+}
 
 void TestApp::start(const std::string& commandLine) {
     StartupEnvironment env;

@@ -32,9 +32,13 @@ BoardWidget::BoardWidget(Surface& surface, QWidget* parent) : QWidget(parent), s
     surfaceGeometryChanged();
 }
 
-BoardWidget::~BoardWidget() { surface_.setObserver(nullptr); }
+BoardWidget::~BoardWidget() {
+    surface_.setObserver(nullptr);
+}
 
-double BoardWidget::pixelsPerMm() const { return logicalDpiX() / 25.4; }
+double BoardWidget::pixelsPerMm() const {
+    return logicalDpiX() / 25.4;
+}
 
 QPointF BoardWidget::toBoard(const QPointF& pixel) const {
     double ppu = pixelsPerUnit();
@@ -175,6 +179,8 @@ void BoardWidget::keyPressEvent(QKeyEvent* event) {
         handlers_.keyPress(text.at(0).unicode());
 }
 
-bool BoardWidget::focusNextPrevChild(bool) { return false; }
+bool BoardWidget::focusNextPrevChild(bool) {
+    return false;
+}
 
 } // namespace virlo

@@ -117,7 +117,9 @@ void QtToolkit::setMainWindowEnabled(bool enabled) {
         mainWindow_->setEnabled(enabled);
 }
 
-bool QtToolkit::mainWindowEnabled() const { return mainWindow_ && mainWindow_->isEnabled(); }
+bool QtToolkit::mainWindowEnabled() const {
+    return mainWindow_ && mainWindow_->isEnabled();
+}
 
 void QtToolkit::focusMainWindow() {
     if (!mainWindow_)
@@ -162,11 +164,17 @@ void QtToolkit::setPointerShape(PointerShape shape) {
         mainWindow_->unsetCursor();
 }
 
-void QtToolkit::processPendingEvents() { QCoreApplication::processEvents(); }
+void QtToolkit::processPendingEvents() {
+    QCoreApplication::processEvents();
+}
 
-void QtToolkit::beep() { QApplication::beep(); }
+void QtToolkit::beep() {
+    QApplication::beep();
+}
 
-void QtToolkit::clearClipboard() { QGuiApplication::clipboard()->clear(); }
+void QtToolkit::clearClipboard() {
+    QGuiApplication::clipboard()->clear();
+}
 
 void QtToolkit::setClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));

@@ -7,7 +7,6 @@
 
 #include "platform/toolkit.h"
 
-
 namespace virlo {
 
 class QtToolkit : public Toolkit {

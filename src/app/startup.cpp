@@ -42,25 +42,33 @@ void startUp(App& app, const StartupEnvironment& environment) {
     canvas.setPenColor(app.toolkit.windowTextColor());
     canvas.setPenStyle(PenStyle::Solid);
     canvas.setFillPattern(1);
-    canvas.setPenWidth(1);
-    canvas.setFontName("Arial");
-    s.selectedCell = -1;
-    s.selectedLink = -1;
-    s.currentColor = kWhite;
-    s.currentFillStyle = 0;
+    resetBoardLook(app);
     s.doubleDraw = true;
     s.htmlCellsPerRow = 5;
     s.crlfTab = "\r\n\t";
     app.toolkit.processPendingEvents();
-    ClientArea area = app.toolkit.mainClientArea();
-    canvas.setWidth(area.width);
-    canvas.setHeight(area.height);
+    fitBoardToWindow(app);
     s.isSaved = true;
     s.actionKey = "k";
     s.quoteChar = "\"";
     readConfig(app);
     boardScaleSetup(app);
     openCommandLineFile(app);
+}
+
+void resetBoardLook(App& app) {
+    app.canvas.setPenWidth(1);
+    app.canvas.setFontName("Arial");
+    app.state.selectedCell = -1;
+    app.state.selectedLink = -1;
+    app.state.currentColor = kWhite;
+    app.state.currentFillStyle = 0;
+}
+
+void fitBoardToWindow(App& app) {
+    ClientArea area = app.toolkit.mainClientArea();
+    app.canvas.setWidth(area.width);
+    app.canvas.setHeight(area.height);
 }
 
 bool writeDefaultConfig(const std::string& path) {

@@ -26,4 +26,10 @@ bool writeDefaultConfig(const std::string& path);
 
 void applySettings(App& app, const Settings& settings);
 
+// What start-up and a new project both reset: pen width 1, the font Arial, no selection,
+// white and solid for the next cell.
+void resetBoardLook(App& app);
+// The board as large as the main window's client area.
+void fitBoardToWindow(App& app);
+
 } // namespace virlo

@@ -57,12 +57,7 @@ void newproject_Click(App& app) {
     Surface& canvas = app.canvas;
     store.clearLists();
     s.isSaved = true;
-    canvas.setPenWidth(1);
-    canvas.setFontName("Arial");
-    s.selectedCell = -1;
-    s.selectedLink = -1;
-    s.currentColor = kWhite;
-    s.currentFillStyle = 0;
+    resetBoardLook(app);
     readConfig(app);
     app.toolkit.setCaption("Virlo");
     s.currentFileName.clear();
@@ -73,9 +68,7 @@ void newproject_Click(App& app) {
     s.crlfTab = kCrlfTab;
     app.toolkit.processPendingEvents();
     // The zoom and the length of the board unit stay; the board fills the window from its corner.
-    ClientArea area = app.toolkit.mainClientArea();
-    canvas.setWidth(area.width);
-    canvas.setHeight(area.height);
+    fitBoardToWindow(app);
     canvas.move(0, 0);
     s.isSaved = true;
     redrawAll(app);

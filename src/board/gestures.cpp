@@ -157,8 +157,7 @@ void addLink(App& app, int source, int target) {
                                         getTagValue(store.itemList.line(target), "methodName"));
     if (store.firstLinkIndexOf(record) != -1)
         return;
-    store.linkList.append(std::move(record));
-    store.linkSizeList.append(std::string(kTaggedBoxPlaceholder));
+    store.addLink(std::move(record));
 }
 
 } // namespace virlo

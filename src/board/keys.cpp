@@ -84,9 +84,7 @@ void canvas_KeyDown(App& app, int keyCode, int shift) {
         const int i = s.selectedCell;
         const std::string name = getTagValue(store.itemList.line(i), "methodName");
         if (confirmDeletion(app, "Er du sikker på at du vil slette '" + name + "'?")) {
-            store.itemList.remove(i);
-            store.sizeList.remove(i);
-            store.removeLongDescription(i);
+            store.removeMethod(i);
             s.selectedCell = -1;
             // The redraw also drops the links that named the removed method.
             redrawAll(app);
@@ -100,8 +98,7 @@ void canvas_KeyDown(App& app, int keyCode, int shift) {
         if (confirmDeletion(app, "Er du sikker på at du vil slette koblingen mellom '" +
                                      getTagValue(link, "linkSource") + "' og '" +
                                      getTagValue(link, "linkTarget") + "'?")) {
-            store.linkList.remove(j);
-            store.linkSizeList.remove(j);
+            store.removeLink(j);
             s.selectedLink = -1;
             redrawAll(app);
             s.markModified();

@@ -1,6 +1,7 @@
 #include "core/store.h"
 
 #include "core/codec.h"
+#include "core/records.h"
 
 namespace virlo {
 
@@ -67,6 +68,37 @@ int Store::firstLinkIndexOf(std::string_view record) const {
     linkIndexCount_ = n;
     auto it = firstIndexByLink_.find(std::string(record));
     return it == firstIndexByLink_.end() ? -1 : it->second;
+}
+
+void Store::addMethod(std::string record, std::string longDescription) {
+    itemList.append(std::move(record));
+    setLongDescription(itemList.count() - 1, std::move(longDescription));
+    sizeList.append(std::string(kPlainBoxPlaceholder));
+}
+
+void Store::removeMethod(int i) {
+    if (i < 0 || i >= itemList.count())
+        return;
+    itemList.remove(i);
+    sizeList.remove(i);
+    removeLongDescription(i);
+}
+
+void Store::addLink(std::string record) {
+    linkList.append(std::move(record));
+    linkSizeList.append(std::string(kTaggedBoxPlaceholder));
+}
+
+void Store::addLoadedLink(std::string record) {
+    linkList.append(std::move(record));
+    linkSizeList.append(std::string(kPlainBoxPlaceholder));
+}
+
+void Store::removeLink(int j) {
+    if (j < 0 || j >= linkList.count())
+        return;
+    linkList.remove(j);
+    linkSizeList.remove(j);
 }
 
 void Store::clearLists() {

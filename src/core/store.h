@@ -45,6 +45,16 @@ public:
     // The four lists emptied, as a new project or a load begins.
     void clearLists();
 
+    // The store's own sequences, which keep the parallel lists in step.
+    // A method gets the plain placeholder box until it is first drawn.
+    void addMethod(std::string record, std::string longDescription);
+    // Its box and long description go with it; later long descriptions move down.
+    void removeMethod(int i);
+    // A link made by the user gets the tagged placeholder box, one read from a file the plain one.
+    void addLink(std::string record);
+    void addLoadedLink(std::string record);
+    void removeLink(int j);
+
 private:
     std::vector<std::string> longDescriptions_;
 

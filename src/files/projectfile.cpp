@@ -326,15 +326,10 @@ void loadProjectText(App& app, std::string_view doc) {
             MessageIcon::Exclamation, MessageButtons::Ok);
         readConfig(app);
     }
-    for (ScannedMethod& method : project.methods) {
-        store.setLongDescription(store.itemList.count(), std::move(method.longDescription));
-        store.itemList.append(std::move(method.record));
-        store.sizeList.append(std::string(kPlainBoxPlaceholder));
-    }
-    for (std::string& link : project.links) {
-        store.linkList.append(std::move(link));
-        store.linkSizeList.append(std::string(kPlainBoxPlaceholder));
-    }
+    for (ScannedMethod& method : project.methods)
+        store.addMethod(std::move(method.record), std::move(method.longDescription));
+    for (std::string& link : project.links)
+        store.addLoadedLink(std::move(link));
     // The old selection names lines of the lists just replaced.
     s.selectedCell = -1;
     s.selectedLink = -1;

@@ -23,9 +23,8 @@ struct UnitFonts {
     int addCell(const std::string& x, const std::string& y, const std::string& name,
                 const std::string& description = "", std::int32_t color = kWhite, int fill = 0) {
         Store& s = t.app->store;
-        s.itemList.append(
-            makeItemRecord({x, y, name, description, numberText(color), numberText(fill)}));
-        s.sizeList.append(std::string(kPlainBoxPlaceholder));
+        s.addMethod(makeItemRecord({x, y, name, description, numberText(color), numberText(fill)}),
+                    "");
         return s.itemList.count() - 1;
     }
     float box(int i, const char* tag) {

@@ -23,11 +23,11 @@ inline std::string cellBox(int x, int y) {
 inline int addCell(App& app, const std::string& name, int x, int y, std::int32_t color = kWhite,
                    int fill = 0, const std::string& longDescription = "") {
     Store& s = app.store;
-    s.itemList.append(makeItemRecord(
-        {numberText(x), numberText(y), name, "", numberText(color), numberText(fill)}));
+    s.addMethod(makeItemRecord(
+                    {numberText(x), numberText(y), name, "", numberText(color), numberText(fill)}),
+                longDescription);
     const int i = s.itemList.count() - 1;
-    s.setLongDescription(i, longDescription);
-    s.sizeList.append(cellBox(x, y));
+    s.sizeList.replace(i, cellBox(x, y));
     return i;
 }
 

@@ -154,9 +154,7 @@ private slots:
 
     void f5RepaintsTheBoard() {
         Board b;
-        b.store().itemList.remove(2);
-        b.store().sizeList.remove(2);
-        b.store().removeLongDescription(2);
+        b.store().removeMethod(2);
         canvas_KeyDown(b.app(), kF5, 0);
         QVERIFY(!b.app().canvas.displayList().empty());
         // The links of the removed cell go with the repaint.

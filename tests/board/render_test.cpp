@@ -31,9 +31,9 @@ struct QtBoard {
     }
     int addCell(int x, int y, const std::string& name, const std::string& description,
                 std::int32_t color, int fill) {
-        app.store.itemList.append(makeItemRecord({numberText(x), numberText(y), name, description,
-                                                  numberText(color), numberText(fill)}));
-        app.store.sizeList.append(std::string(kPlainBoxPlaceholder));
+        app.store.addMethod(makeItemRecord({numberText(x), numberText(y), name, description,
+                                            numberText(color), numberText(fill)}),
+                            "");
         return app.store.itemList.count() - 1;
     }
     // The drawn box of cell i in image pixels.
@@ -85,8 +85,7 @@ private slots:
         QtBoard b;
         const int solid = b.addCell(20, 20, "fylt", "grønn celle", kGreen, 0);
         const int hatched = b.addCell(80, 20, "rutet", "blått rutenett", kBlue, 6);
-        b.app.store.linkList.append(makeLinkRecord("fylt", "rutet"));
-        b.app.store.linkSizeList.append(std::string(kTaggedBoxPlaceholder));
+        b.app.store.addLink(makeLinkRecord("fylt", "rutet"));
         redrawAll(b.app);
         const QImage image = b.render();
         const QRgb background = toQColor(b.app.canvas.backgroundColor()).rgb();
@@ -123,8 +122,7 @@ private slots:
         QtBoard b;
         const int left = b.addCell(20, 20, "venstre", "første celle", kGreen, 7);
         const int right = b.addCell(80, 20, "høyre", "andre celle", kBlue, 7);
-        b.app.store.linkList.append(makeLinkRecord("venstre", "høyre"));
-        b.app.store.linkSizeList.append(std::string(kTaggedBoxPlaceholder));
+        b.app.store.addLink(makeLinkRecord("venstre", "høyre"));
         redrawAll(b.app);
         const QImage whole = b.render();
         const QColor background = toQColor(b.app.canvas.backgroundColor());

@@ -15,19 +15,6 @@ std::string item(const std::string& name, int x = 0, int y = 0) {
     return makeItemRecord({numberText(x), numberText(y), name, "", numberText(kWhite), " 0"});
 }
 
-// The store's own sequence for adding a method.
-void addMethod(Store& store, const std::string& record, const std::string& longDescription) {
-    store.itemList.append(record);
-    store.setLongDescription(store.itemList.count() - 1, longDescription);
-    store.sizeList.append(std::string(kPlainBoxPlaceholder));
-}
-
-void removeMethod(Store& store, int i) {
-    store.itemList.remove(i);
-    store.sizeList.remove(i);
-    store.removeLongDescription(i);
-}
-
 } // namespace
 
 class StoreTest : public QObject {
@@ -63,7 +50,7 @@ private slots:
 
     void addingToAnEmptyStoreFillsIndexZero() {
         Store s;
-        addMethod(s, item("Alpha"), "procedure");
+        s.addMethod(item("Alpha"), "procedure");
         QCOMPARE(s.itemList.line(0), item("Alpha"));
         QCOMPARE(s.sizeList.line(0), "X1: 0 Y1: 0 X2: 0 Y2: 0");
         QCOMPARE(s.getLongDescription(0), "procedure");
@@ -71,10 +58,10 @@ private slots:
 
     void removingMovesLaterLongDescriptionsDown() {
         Store s;
-        addMethod(s, item("A"), "a");
-        addMethod(s, item("B"), "b");
-        addMethod(s, item("C"), "c");
-        removeMethod(s, 1);
+        s.addMethod(item("A"), "a");
+        s.addMethod(item("B"), "b");
+        s.addMethod(item("C"), "c");
+        s.removeMethod(1);
         QCOMPARE(s.itemList.count(), 2);
         QCOMPARE(s.sizeList.count(), 2);
         QCOMPARE(getTagValue(s.itemList.line(1), "methodName"), "C");
@@ -82,14 +69,14 @@ private slots:
         QCOMPARE(getTagValue(s, s.itemList.line(1), "longDescription"), "c");
         QCOMPARE(getTagValue(s, s.itemList.line(0), "longDescription"), "a");
         // Removing the last one and adding again starts the new slot afresh.
-        removeMethod(s, 1);
-        addMethod(s, item("D"), "");
+        s.removeMethod(1);
+        s.addMethod(item("D"), "");
         QCOMPARE(s.getLongDescription(1), "");
     }
 
     void readingOutsideAListGivesTheEmptyText() {
         Store s;
-        addMethod(s, item("A"), "a");
+        s.addMethod(item("A"), "a");
         QCOMPARE(s.itemList.line(-1), "");
         QCOMPARE(s.itemList.line(1), "");
         QCOMPARE(getTagValue(s, s.itemList.line(-1), "methodName"), "");
@@ -100,17 +87,33 @@ private slots:
 
     void lastItemNamedFollowsTheList() {
         Store s;
-        addMethod(s, item("A"), "");
-        addMethod(s, item("B"), "");
-        addMethod(s, item("A"), "");
+        s.addMethod(item("A"), "");
+        s.addMethod(item("B"), "");
+        s.addMethod(item("A"), "");
         QCOMPARE(s.lastItemIndexNamed("A"), 2);
         QCOMPARE(s.lastItemIndexNamed("B"), 1);
         QCOMPARE(s.lastItemIndexNamed("a"), -1);
         s.itemList.replace(2, item("Z"));
         QCOMPARE(s.lastItemIndexNamed("A"), 0);
-        removeMethod(s, 0);
+        s.removeMethod(0);
         QCOMPARE(s.lastItemIndexNamed("A"), -1);
         QCOMPARE(s.lastItemIndexNamed("B"), 0);
+    }
+
+    void linksKeepTheirBoxesInStep() {
+        Store s;
+        s.addLink(makeLinkRecord("A", "B"));
+        s.addLoadedLink("\r\n\t" + makeLinkRecord("B", "C") + "\r\n");
+        s.addLink(makeLinkRecord("C", "A"));
+        QCOMPARE(s.linkSizeList.line(0), "<X1>0</X1><Y1>0</Y1><X2>0</X2><Y2>0</Y2>");
+        QCOMPARE(s.linkSizeList.line(1), "X1: 0 Y1: 0 X2: 0 Y2: 0");
+        s.removeLink(1);
+        QCOMPARE(s.linkList.count(), 2);
+        QCOMPARE(s.linkSizeList.count(), 2);
+        QCOMPARE(s.linkList.line(1), makeLinkRecord("C", "A"));
+        s.removeLink(7); // no such line: nothing happens
+        s.removeMethod(-1);
+        QCOMPARE(s.linkList.count(), 2);
     }
 
     void markModified() {

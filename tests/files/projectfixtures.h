@@ -30,16 +30,13 @@ inline std::string demoBytes() {
 // Appends a method as the method editor does: record, long description, placeholder box.
 inline void addMethod(App& app, int x, int y, const std::string& name, const std::string& summary,
                       const std::string& longDescription) {
-    Store& store = app.store;
-    store.itemList.append(makeItemRecord(
-        {numberText(x), numberText(y), name, summary, numberText(kWhite), numberText(0)}));
-    store.setLongDescription(store.itemList.count() - 1, longDescription);
-    store.sizeList.append(std::string(kPlainBoxPlaceholder));
+    app.store.addMethod(makeItemRecord({numberText(x), numberText(y), name, summary,
+                                        numberText(kWhite), numberText(0)}),
+                        longDescription);
 }
 
 inline void addLinkRecord(App& app, const std::string& source, const std::string& target) {
-    app.store.linkList.append(makeLinkRecord(source, target));
-    app.store.linkSizeList.append(std::string(kTaggedBoxPlaceholder));
+    app.store.addLink(makeLinkRecord(source, target));
 }
 
 // The example project: Demo/Test, Alpha with a two-line procedure, Gamma, a link between them.

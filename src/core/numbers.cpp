@@ -16,10 +16,13 @@ struct Decimal {
     int pointPos = 0;
 };
 
+// significant 0 asks for the shortest digits that give the value back.
 template <typename T> Decimal toDecimal(T value, int significant) {
     char buf[64];
-    auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
+    auto res = significant == 0
+                   ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific)
+                   : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                   significant - 1);
     std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
     size_t e = s.find('e');
     Decimal d;
@@ -77,19 +80,11 @@ template <typename T> std::string floatText(T value, int maxSignificant) {
     std::string sign = negative ? "-" : " ";
     if (magnitude == 0)
         return " 0";
-    Decimal chosen = toDecimal(magnitude, maxSignificant);
-    for (int p = 1; p < maxSignificant; ++p) {
-        Decimal d = toDecimal(magnitude, p);
-        T back{};
-        std::string plain = d.digits;
-        // Compare through the scientific text, which from_chars reads exactly.
-        std::string sci = "0." + plain + "e" + std::to_string(d.pointPos);
-        std::from_chars(sci.data(), sci.data() + sci.size(), back);
-        if (back == magnitude) {
-            chosen = d;
-            break;
-        }
-    }
+    // The shortest text that reads back as the same number is what to_chars gives without a
+    // precision; when it needs more digits than allowed, the value is rounded to the maximum.
+    Decimal chosen = toDecimal(magnitude, 0);
+    if (static_cast<int>(chosen.digits.size()) > maxSignificant)
+        chosen = toDecimal(magnitude, maxSignificant);
     return sign + layout(chosen, maxSignificant);
 }
 

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "board/view.h"
 #include "core/paths.h"
+#include "core/records.h"
 #include "core/textfile.h"
 #include "files/commandline.h"
 
@@ -45,7 +46,7 @@ void startUp(App& app, const StartupEnvironment& environment) {
     resetBoardLook(app);
     s.doubleDraw = true;
     s.htmlCellsPerRow = 5;
-    s.crlfTab = "\r\n\t";
+    s.crlfTab = kCrlfTab;
     app.toolkit.processPendingEvents();
     fitBoardToWindow(app);
     s.isSaved = true;

@@ -30,44 +30,15 @@ void Store::clearLongDescriptions() {
 }
 
 int Store::firstItemIndexOf(std::string_view record) const {
-    if (recordIndexVersion_ != itemList.version()) {
-        firstIndexByRecord_.clear();
-        const auto& lines = itemList.lines();
-        for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i)
-            firstIndexByRecord_[lines[static_cast<size_t>(i)]] = i;
-        recordIndexVersion_ = itemList.version();
-    }
-    auto it = firstIndexByRecord_.find(record);
-    return it == firstIndexByRecord_.end() ? -1 : it->second;
+    return firstItemByRecord_.find(itemList, record);
 }
 
 int Store::lastItemIndexNamed(std::string_view name) const {
-    if (nameIndexVersion_ != itemList.version()) {
-        lastIndexByName_.clear();
-        const auto& lines = itemList.lines();
-        for (size_t i = 0; i < lines.size(); ++i)
-            lastIndexByName_[getTagValue(lines[i], "methodName")] = static_cast<int>(i);
-        nameIndexVersion_ = itemList.version();
-    }
-    auto it = lastIndexByName_.find(std::string(name));
-    return it == lastIndexByName_.end() ? -1 : it->second;
+    return lastItemByName_.find(itemList, name);
 }
 
 int Store::firstLinkIndexOf(std::string_view record) const {
-    const auto& lines = linkList.lines();
-    const int n = linkList.count();
-    if (linkIndexVersion_ + 1 == linkList.version() && linkIndexCount_ + 1 == n) {
-        // One change that added one line can only have been an append.
-        firstIndexByLink_.try_emplace(lines.back(), n - 1);
-    } else if (linkIndexVersion_ != linkList.version()) {
-        firstIndexByLink_.clear();
-        for (int i = 0; i < n; ++i)
-            firstIndexByLink_.try_emplace(lines[static_cast<size_t>(i)], i);
-    }
-    linkIndexVersion_ = linkList.version();
-    linkIndexCount_ = n;
-    auto it = firstIndexByLink_.find(std::string(record));
-    return it == firstIndexByLink_.end() ? -1 : it->second;
+    return firstLinkByRecord_.find(linkList, record);
 }
 
 void Store::addMethod(std::string record, std::string longDescription) {

@@ -2,12 +2,11 @@
 // long description of every method, and the project's name and description.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "core/lineindex.h"
 #include "core/textlist.h"
 
 namespace virlo {
@@ -15,7 +14,7 @@ namespace virlo {
 class Store {
 public:
     Store() = default;
-    Store(const Store&) = delete; // the derived indexes point into this store's lines
+    Store(const Store&) = delete; // one project per program; nothing copies it
     Store& operator=(const Store&) = delete;
 
     TextList itemList;     // item records, one per method cell
@@ -33,13 +32,12 @@ public:
     void removeLongDescription(int i);
     void clearLongDescriptions();
 
-    // Index of the first line of itemList equal to record, or -1. Same answer as a scan from
-    // the top; backed by an index rebuilt when itemList changes.
+    // Index of the first line of itemList equal to record, or -1: the answer of a scan from the
+    // top, from an index that follows the list.
     int firstItemIndexOf(std::string_view record) const;
     // Index of the last item whose methodName equals name, or -1 (later matches win).
     int lastItemIndexNamed(std::string_view name) const;
-    // Index of the first line of linkList equal to record, or -1. Kept up to date line by line
-    // while links are only appended, rebuilt after any other change.
+    // Index of the first line of linkList equal to record, or -1.
     int firstLinkIndexOf(std::string_view record) const;
 
     // The four lists emptied, as a new project or a load begins.
@@ -58,13 +56,10 @@ public:
 private:
     std::vector<std::string> longDescriptions_;
 
-    mutable std::uint64_t recordIndexVersion_ = ~std::uint64_t{0};
-    mutable std::unordered_map<std::string_view, int> firstIndexByRecord_;
-    mutable std::uint64_t nameIndexVersion_ = ~std::uint64_t{0};
-    mutable std::unordered_map<std::string, int> lastIndexByName_;
-    mutable std::uint64_t linkIndexVersion_ = ~std::uint64_t{0};
-    mutable int linkIndexCount_ = 0;
-    mutable std::unordered_map<std::string, int> firstIndexByLink_;
+    // Derived from the lists, so kept out of the const interface's way.
+    mutable LineIndex firstItemByRecord_{LineIndex::Wins::First};
+    mutable LineIndex lastItemByName_{LineIndex::Wins::Last, "methodName"};
+    mutable LineIndex firstLinkByRecord_{LineIndex::Wins::First};
 };
 
 } // namespace virlo

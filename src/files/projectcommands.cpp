@@ -1,7 +1,7 @@
 #include "files/projectcommands.h"
 
 #include "app/app.h"
-#include "app/startup.h"
+#include "app/settings.h"
 #include "board/redraw.h"
 #include "core/paths.h"
 #include "core/records.h"

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "app/app.h"
-#include "app/startup.h"
+#include "app/settings.h"
 #include "board/redraw.h"
 #include "board/view.h"
 #include "core/codec.h"

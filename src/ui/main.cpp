@@ -6,7 +6,7 @@
 #include <QTranslator>
 
 #include "app/app.h"
-#include "app/startup.h"
+#include "ui/startup.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/qttoolkit.h"
 #include "ui/commands.h"

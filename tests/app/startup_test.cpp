@@ -1,7 +1,8 @@
 #include <QTest>
 #include <fstream>
 
-#include "app/startup.h"
+#include "app/settings.h"
+#include "ui/startup.h"
 #include "core/paths.h"
 #include "core/textfile.h"
 #include "support/testapp.h"

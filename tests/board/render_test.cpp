@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "app/app.h"
-#include "app/startup.h"
+#include "ui/startup.h"
 #include "board/redraw.h"
 #include "board/view.h"
 #include "core/codec.h"

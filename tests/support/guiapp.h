@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/startup.h"
+#include "ui/startup.h"
 #include "platform/qt/boardwidget.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/qttoolkit.h"

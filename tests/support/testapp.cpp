@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/startup.h"
+#include "ui/startup.h"
 
 namespace virlo::test {
 

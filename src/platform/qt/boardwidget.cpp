@@ -46,10 +46,10 @@ QPointF BoardWidget::toBoard(const QPointF& pixel) const {
 }
 
 int BoardWidget::keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers) {
-    if (modifiers & Qt::KeypadModifier)
-        return 0;
+    // The keypad's digits have codes of their own that the board does not use; its other keys
+    // (Delete among them) are the keys they name.
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return 48 + (qtKey - Qt::Key_0);
+        return (modifiers & Qt::KeypadModifier) ? 0 : 48 + (qtKey - Qt::Key_0);
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return 65 + (qtKey - Qt::Key_A);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
@@ -166,6 +166,9 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt turns the second press of a double click into this event; it is a press like any
+    // other (a pan that follows starts from it), and for the left button also a double click.
+    mousePressEvent(event);
     if (event->button() == Qt::LeftButton && handlers_.doubleClick)
         handlers_.doubleClick();
 }

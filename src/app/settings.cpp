@@ -1,14 +1,11 @@
-#include "app/startup.h"
+#include "app/settings.h"
 
 #include <iostream>
 #include <sys/stat.h>
 
 #include "app/app.h"
-#include "board/view.h"
 #include "core/paths.h"
-#include "core/records.h"
 #include "core/textfile.h"
-#include "files/commandline.h"
 
 namespace virlo {
 namespace {
@@ -26,36 +23,6 @@ std::optional<std::string> loadOrCreate(const std::string& path) {
 }
 
 } // namespace
-
-void startUp(App& app, const StartupEnvironment& environment) {
-    State& s = app.state;
-    Surface& canvas = app.canvas;
-    s.programDirectory = directoryOf(environment.programPath);
-    s.configPath = s.programDirectory + "virlo.cfg";
-    s.commandLine = environment.commandLine;
-    app.store.clearLongDescriptions();
-    s.zoomFactor = 2.0f;
-    s.minimumCellWidth = 25;
-    s.maximumCellWidth = 50;
-    s.nameFontSize = 6;
-    s.infoFontSize = 4;
-    canvas.setBackgroundColor(app.toolkit.windowColor());
-    canvas.setPenColor(app.toolkit.windowTextColor());
-    canvas.setPenStyle(PenStyle::Solid);
-    canvas.setFillPattern(1);
-    resetBoardLook(app);
-    s.doubleDraw = true;
-    s.htmlCellsPerRow = 5;
-    s.crlfTab = kCrlfTab;
-    app.toolkit.processPendingEvents();
-    fitBoardToWindow(app);
-    s.isSaved = true;
-    s.actionKey = "k";
-    s.quoteChar = "\"";
-    readConfig(app);
-    boardScaleSetup(app);
-    openCommandLineFile(app);
-}
 
 void resetBoardLook(App& app) {
     app.canvas.setPenWidth(1);

@@ -1,5 +1,5 @@
-// Start-up, from the program's path and command line to an idle board, and the settings
-// file: reading it, and writing the default one when it is missing or empty.
+// The settings file virlo.cfg as the running program uses it (reading it, writing the default
+// one when it is missing or empty), and the board look that start-up and a new project reset.
 #pragma once
 
 #include <string>
@@ -9,13 +9,6 @@
 namespace virlo {
 
 struct App;
-
-struct StartupEnvironment {
-    std::string programPath; // full path of the running program file
-    std::string commandLine; // the arguments, joined by spaces
-};
-
-void startUp(App& app, const StartupEnvironment& environment);
 
 // Sets the seven settings from the settings file, writing the default file first when it is
 // missing or empty. Falls back to the user's configuration folder, then to the built-in

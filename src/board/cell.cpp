@@ -57,6 +57,17 @@ void growSurfaceFor(App& app, std::int32_t x, std::int32_t y) {
         canvas.setHeight(zoom * static_cast<float>(y) + 50);
 }
 
+// The same growth for the far corner of a cell's box once it is known, so no cell is cut off
+// at the board's edge or left wholly beyond it, where it could not be seen or clicked.
+void growSurfaceForBox(App& app, float right, float bottom) {
+    Surface& canvas = app.canvas;
+    const float zoom = app.state.zoomFactor;
+    if (canvas.width() / zoom < right)
+        canvas.setWidth(narrowToFloat(static_cast<double>(zoom) * right + 100));
+    if (canvas.height() / zoom < bottom)
+        canvas.setHeight(narrowToFloat(static_cast<double>(zoom) * bottom + 50));
+}
+
 } // namespace
 
 int countTokens(std::string_view text) {
@@ -75,26 +86,91 @@ std::string tokenAt(std::string_view text, int n) {
     return std::string(tokens[index]);
 }
 
+namespace {
+
+// The width of the line being filled, as each token joins it. Measuring every prefix anew
+// would cost the square of a long line, so each token is measured on its own and the sum
+// stands in for the prefix. Joining two texts can change their width only by a kerning pair or
+// a contextual form at the join, well under one line height each; only where the sum comes
+// that near the limit is the prefix measured whole, and the sum starts again from there. The
+// answers are those of measuring every prefix.
+class LineWidth {
+public:
+    LineWidth(const Surface& canvas, std::string_view text, float limit)
+        : canvas_(canvas), text_(text), limit_(limit), slackPerJoin_(canvas.lineHeight()) {}
+
+    void restart(size_t lineStart) {
+        start_ = lineStart;
+        measured_ = 0;
+        added_ = 0;
+        joins_ = 0;
+    }
+
+    // Whether the line from its start to end, the last token having been added, is wider
+    // than the limit.
+    bool exceedsWith(std::string_view token, size_t end) {
+        const float tokenWidth = canvas_.textWidth(token);
+        if (end - token.size() <= start_) {
+            // The token is the whole line: its width is exact.
+            measured_ = tokenWidth;
+            return tokenWidth > limit_;
+        }
+        added_ += tokenWidth;
+        ++joins_;
+        const double estimate = measured_ + added_;
+        const double slack = static_cast<double>(joins_) * slackPerJoin_;
+        if (estimate + slack < limit_)
+            return false;
+        if (estimate - slack > limit_)
+            return true;
+        const float exact = canvas_.textWidth(text_.substr(start_, end - start_));
+        measured_ = exact;
+        added_ = 0;
+        joins_ = 0;
+        return exact > limit_;
+    }
+
+private:
+    const Surface& canvas_;
+    std::string_view text_;
+    float limit_;
+    double slackPerJoin_;
+    size_t start_ = 0;
+    double measured_ = 0; // exact width of the line up to the last full measurement
+    double added_ = 0;    // tokens measured alone since then
+    int joins_ = 0;
+};
+
+} // namespace
+
 float drawWrappedText(App& app, std::string_view text, float width, float y, bool print) {
     Surface& canvas = app.canvas;
     const float lineStart = canvas.currentX();
     canvas.setCurrentY(y);
-    std::string line;
-    std::string previous;
+    // Lines are ranges of the text: [begin, end) for the line being filled and the one before.
+    size_t begin = 0;
+    size_t end = 0;
+    size_t previousBegin = 0;
+    size_t previousEnd = 0;
+    LineWidth lineWidth(canvas, text, width);
     for (std::string_view token : tokensOf(text)) {
-        line += token;
-        if (canvas.textWidth(line) > width) {
+        const size_t tokenStart = static_cast<size_t>(token.data() - text.data());
+        end = tokenStart + token.size();
+        if (lineWidth.exceedsWith(token, end)) {
             if (print)
-                canvas.print(previous);
+                canvas.print(text.substr(previousBegin, previousEnd - previousBegin));
             canvas.setCurrentY(canvas.currentY() + canvas.lineHeight());
             canvas.setCurrentX(lineStart);
             // The space that ended the previous line does not begin the next one.
-            line = token.starts_with(' ') ? token.substr(1) : token;
+            begin = token.starts_with(' ') ? tokenStart + 1 : tokenStart;
+            lineWidth.restart(begin);
+            lineWidth.exceedsWith(text.substr(begin, end - begin), end);
         }
-        previous = line;
+        previousBegin = begin;
+        previousEnd = end;
     }
     if (print)
-        canvas.print(line);
+        canvas.print(text.substr(begin, end - begin));
     canvas.setCurrentY(canvas.currentY() + canvas.lineHeight());
     canvas.setCurrentX(lineStart);
     return canvas.currentY();
@@ -136,6 +212,9 @@ void drawCell(App& app, int i) {
     setDescriptionFont(app);
     const float bottom = drawWrappedText(app, description, w, nameBottom, false);
 
+    const double right = static_cast<double>(x) + static_cast<double>(w) + 1;
+    growSurfaceForBox(app, narrowToFloat(right), bottom + 1);
+
     canvas.setFillPattern(pattern);
     canvas.setFillColor(color);
     canvas.rectangle(fx - 1, fy - 1, fx + w + 1, bottom + 1);
@@ -152,7 +231,6 @@ void drawCell(App& app, int i) {
         canvas.setPenColor(kBlack);
     drawWrappedText(app, description, w, canvas.currentY(), true);
 
-    const double right = static_cast<double>(x) + static_cast<double>(w) + 1;
     app.store.sizeList.replace(i, makeBoxRecord(numberText(outside(x)), numberText(outside(y)),
                                                 numberText(right), numberText(bottom + 1)));
     canvas.setPenColor(kBlack);

@@ -20,7 +20,7 @@ constexpr int kRight = 2;
 constexpr int kShift = 1;
 
 float numberField(std::string_view record, std::string_view tag) {
-    return static_cast<float>(numberValue(getTagValue(record, tag)));
+    return numberFloat(getTagValue(record, tag));
 }
 
 // A link index taken from the state may lie beyond the list once emptied links have gone;

@@ -19,7 +19,7 @@ struct Box {
 };
 
 float boxValue(std::string_view record, std::string_view tag) {
-    return static_cast<float>(numberValue(getTagValue(record, tag)));
+    return numberFloat(getTagValue(record, tag));
 }
 
 Box readBox(std::string_view record) {

@@ -17,7 +17,7 @@ struct Box {
 };
 
 float boxValue(const std::string& record, std::string_view tag) {
-    return static_cast<float>(numberValue(getTagValue(record, tag)));
+    return numberFloat(getTagValue(record, tag));
 }
 
 Box boxOf(const App& app, int cell) {

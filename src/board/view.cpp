@@ -21,13 +21,13 @@ void applyZoomStep(App& app, float previousZoom) {
     const float zoom = app.state.zoomFactor;
     canvas.setScale(canvas.width() / zoom, canvas.height() / zoom);
     const double ratio = static_cast<double>(zoom) / static_cast<double>(previousZoom);
-    canvas.setHeight(static_cast<float>(canvas.height() * ratio));
-    canvas.setWidth(static_cast<float>(canvas.width() * ratio));
+    canvas.setHeight(narrowToFloat(canvas.height() * ratio));
+    canvas.setWidth(narrowToFloat(canvas.width() * ratio));
     redrawAll(app);
 }
 
 float position(const std::string& record, std::string_view tag) {
-    return static_cast<float>(numberValue(getTagValue(record, tag)));
+    return numberFloat(getTagValue(record, tag));
 }
 
 } // namespace
@@ -59,14 +59,14 @@ void boardScaleSetup(App& app) {
     zoomOut(app);
 }
 
-void moveAllCells(App& app, float dx, float dy) {
+void moveAllCells(App& app, double dx, double dy) {
     TextList& items = app.store.itemList;
     const int count = items.count();
     for (int i = 0; i < count; ++i) {
-        const float x =
-            static_cast<float>(numberValue(getTagValue(items.line(i), "positionX")) + dx);
-        const float y =
-            static_cast<float>(numberValue(getTagValue(items.line(i), "positionY")) + dy);
+        // A position beyond the float range counts as the largest float, so a shift can bring
+        // it back onto the board.
+        const float x = narrowToFloat(position(items.line(i), "positionX") + dx);
+        const float y = narrowToFloat(position(items.line(i), "positionY") + dy);
         items.replace(i, setTagValue(items.line(i), "positionX", numberText(x)));
         items.replace(i, setTagValue(items.line(i), "positionY", numberText(y)));
     }
@@ -88,13 +88,15 @@ void compressBoard(App& app) {
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    moveAllCells(app, 10 - minX, 10 - minY);
+    // The offsets are taken in double precision: far from the origin a float would lose the
+    // margin of 10 in the subtraction.
+    moveAllCells(app, 10.0 - minX, 10.0 - minY);
 
     // The widest a cell can be serves as the margin to the right and below.
     const double zoom = app.state.zoomFactor;
     const double margin = app.state.maximumCellWidth;
-    app.canvas.setHeight(static_cast<float>(maxY * zoom - minY * zoom + margin * zoom));
-    app.canvas.setWidth(static_cast<float>(maxX * zoom - minX * zoom + margin * zoom));
+    app.canvas.setHeight(narrowToFloat(maxY * zoom - minY * zoom + margin * zoom));
+    app.canvas.setWidth(narrowToFloat(maxX * zoom - minX * zoom + margin * zoom));
     app.toolkit.processPendingEvents();
 }
 

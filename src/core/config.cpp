@@ -67,8 +67,8 @@ std::optional<bool> truthValue(std::string_view text) {
 
 Settings parseConfig(std::string_view text) {
     Settings s;
-    s.minimumCellWidth = static_cast<float>(numberValue(getTagValue(text, "minimumCellWidth")));
-    s.maximumCellWidth = static_cast<float>(numberValue(getTagValue(text, "maximumCellWidth")));
+    s.minimumCellWidth = numberFloat(getTagValue(text, "minimumCellWidth"));
+    s.maximumCellWidth = numberFloat(getTagValue(text, "maximumCellWidth"));
     s.nameFontSize = roundToInt16(numberValue(getTagValue(text, "nameFontSize")));
     s.infoFontSize = roundToInt16(numberValue(getTagValue(text, "infoFontSize")));
     s.fontName = getTagValue(text, "fontName");

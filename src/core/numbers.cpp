@@ -88,6 +88,31 @@ template <typename T> std::string floatText(T value, int maxSignificant) {
     return sign + layout(chosen, maxSignificant);
 }
 
+// Whether a number text that did not fit a double lies above its range (rather than below):
+// its decimal magnitude is the exponent plus the place of the first non-zero digit.
+bool isTooLarge(std::string_view clean) {
+    const size_t e = clean.find('e');
+    const std::string_view mantissa = clean.substr(0, e);
+    long long magnitude = 0;
+    if (e != std::string_view::npos) {
+        size_t k = e + 1;
+        const bool negative = k < clean.size() && clean[k] == '-';
+        if (k < clean.size() && (clean[k] == '-' || clean[k] == '+'))
+            ++k;
+        for (; k < clean.size(); ++k)
+            magnitude = std::min(magnitude * 10 + (clean[k] - '0'), 1000000000LL);
+        if (negative)
+            magnitude = -magnitude;
+    }
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t firstDigit = mantissa.find_first_of("123456789");
+    if (firstDigit == std::string_view::npos)
+        return false;
+    const long long place = firstDigit < point ? static_cast<long long>(point - firstDigit)
+                                               : -static_cast<long long>(firstDigit - point - 1);
+    return magnitude + place > 0;
+}
+
 } // namespace
 
 std::string numberText(int value) {
@@ -154,10 +179,25 @@ double numberValue(std::string_view text) {
         first = clean.data();
     }
     auto res = std::from_chars(first, clean.data() + clean.size(), value);
-    if (res.ec == std::errc::result_out_of_range)
-        return clean[0] == '-' ? -std::numeric_limits<double>::max()
-                               : std::numeric_limits<double>::max();
+    if (res.ec == std::errc::result_out_of_range) {
+        // Out of range either way: too large saturates, too small is zero with its sign.
+        const bool negative = clean[0] == '-';
+        if (!isTooLarge(clean))
+            return negative ? -0.0 : 0.0;
+        return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    }
     return value;
+}
+
+float narrowToFloat(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kMax, kMax));
+}
+
+float numberFloat(std::string_view text) {
+    return narrowToFloat(numberValue(text));
 }
 
 std::int16_t roundToInt16(double value) {

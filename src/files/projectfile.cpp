@@ -281,9 +281,9 @@ ScannedProject scanProjectText(std::string_view doc) {
     project.projectName = getTagValue(doc, "projectName");
     project.projectDescription = getTagValue(doc, "projectDescription");
     project.minimumCellWidth =
-        static_cast<float>(numberValue(getTagValue(doc, "minimumCellWidth")));
+        numberFloat(getTagValue(doc, "minimumCellWidth"));
     project.maximumCellWidth =
-        static_cast<float>(numberValue(getTagValue(doc, "maximumCellWidth")));
+        numberFloat(getTagValue(doc, "maximumCellWidth"));
     project.nameFontSize = roundToInt16(numberValue(getTagValue(doc, "nameFontSize")));
     project.infoFontSize = roundToInt16(numberValue(getTagValue(doc, "infoFontSize")));
     project.fontName = getTagValue(doc, "fontName");

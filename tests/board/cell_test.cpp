@@ -207,12 +207,20 @@ private slots:
         QTest::newRow("beyond the right edge") << "a"
                                                << " 400"
                                                << " 10" << 900.f << 170.f;
-        QTest::newRow("inside") << "a"
-                                << " 240"
-                                << " 10" << 500.f << 170.f;
-        QTest::newRow("on the edge") << "a"
-                                     << " 250"
-                                     << " 85" << 500.f << 170.f;
+        QTest::newRow("wholly inside") << "a"
+                                       << " 200"
+                                       << " 10" << 500.f << 170.f;
+        // A box that reaches past an edge grows the board beyond the box: its right edge is
+        // at 240 + 25 + 1, its bottom at 84 + 2 lines + 1.
+        QTest::newRow("box past the right edge") << "a"
+                                                 << " 240"
+                                                 << " 10" << 632.f << 170.f;
+        QTest::newRow("box past the bottom") << "a"
+                                             << " 10"
+                                             << " 84" << 500.f << 224.f;
+        QTest::newRow("corner on the edge") << "a"
+                                            << " 250"
+                                            << " 85" << 652.f << 226.f;
         QTest::newRow("beyond the bottom") << "a"
                                            << " 10"
                                            << " 100" << 500.f << 250.f;

@@ -19,6 +19,9 @@ bool fileExists(const std::string& path);
 // Size in bytes; 0 when there is no such file.
 std::uint64_t fileSize(const std::string& path);
 
+// Through a symbolic link the file it points at is replaced and the link stays. An existing
+// file keeps its permission bits, and one whose bits give this user no write access is refused.
+// Where the folder takes no new file but the file itself can be written, it is written in place.
 bool writeFileSafely(const std::string& path, std::string_view bytes,
                      std::string* reason = nullptr);
 

@@ -87,6 +87,21 @@ std::string joined(const std::vector<std::string>& labels) {
     return out;
 }
 
+// The tags of the file's first lines, each found at its first occurrence in the whole text.
+constexpr std::string_view kHeaderTags[] = {
+    "projectName",  "projectDescription", "minimumCellWidth", "maximumCellWidth",
+    "nameFontSize", "infoFontSize",       "fontName"};
+
+bool holdsHeaderTag(std::string_view text) {
+    for (std::string_view tag : kHeaderTags) {
+        const std::string open = "<" + std::string(tag) + ">";
+        const std::string close = "</" + std::string(tag) + ">";
+        if (text.find(open) != std::string_view::npos || text.find(close) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 bool holdsScannerMark(std::string_view text) {
     for (std::string_view mark : kScannerMarks)
         if (text.find(mark) != std::string_view::npos)
@@ -118,14 +133,20 @@ std::vector<std::string> textsNotComingBack(const App& app, std::string_view wri
     const State& s = app.state;
     const ScannedProject back = scanProjectText(written);
     // The name and the description come before everything else, so a tag of the file inside
-    // them can also move the settings or start an element early.
+    // them can also move the settings or start an element early. Settings are compared as
+    // they are written: a width with more digits than the file keeps comes back as written.
+    const bool settingsMoved =
+        numberText(back.minimumCellWidth) != numberText(s.minimumCellWidth) ||
+        numberText(back.maximumCellWidth) != numberText(s.maximumCellWidth) ||
+        back.nameFontSize != s.nameFontSize || back.infoFontSize != s.infoFontSize;
+    const bool fontMoved = back.fontName != app.canvas.fontName();
+    const bool headerTagInProjectTexts =
+        holdsHeaderTag(store.projectName) || holdsHeaderTag(store.projectDescription);
     bool projectTexts = back.projectName != store.projectName ||
                         back.projectDescription != store.projectDescription ||
-                        back.minimumCellWidth != s.minimumCellWidth ||
-                        back.maximumCellWidth != s.maximumCellWidth ||
-                        back.nameFontSize != s.nameFontSize ||
-                        back.infoFontSize != s.infoFontSize ||
-                        (!back.fontName.empty() && back.fontName != app.canvas.fontName());
+                        ((settingsMoved || fontMoved) && headerTagInProjectTexts);
+    // The font name is the last of the header: only a tag inside it can cut it short.
+    const bool fontName = fontMoved && !headerTagInProjectTexts;
 
     // Matched as multisets, so one element cut short names its own method, not every later one.
     std::unordered_multimap<std::string_view, size_t> methodsBack;
@@ -172,6 +193,8 @@ std::vector<std::string> textsNotComingBack(const App& app, std::string_view wri
     std::vector<std::string> labels;
     if (projectTexts)
         labels.push_back("prosjektnavnet eller prosjektbeskrivelsen");
+    if (fontName)
+        labels.push_back("skriftnavnet");
     for (int i = 0; i < store.itemList.count(); ++i)
         if (culprit[static_cast<size_t>(i)])
             labels.push_back(methodLabel(store.itemList.line(i)));
@@ -280,10 +303,8 @@ ScannedProject scanProjectText(std::string_view doc) {
     ScannedProject project;
     project.projectName = getTagValue(doc, "projectName");
     project.projectDescription = getTagValue(doc, "projectDescription");
-    project.minimumCellWidth =
-        numberFloat(getTagValue(doc, "minimumCellWidth"));
-    project.maximumCellWidth =
-        numberFloat(getTagValue(doc, "maximumCellWidth"));
+    project.minimumCellWidth = numberFloat(getTagValue(doc, "minimumCellWidth"));
+    project.maximumCellWidth = numberFloat(getTagValue(doc, "maximumCellWidth"));
     project.nameFontSize = roundToInt16(numberValue(getTagValue(doc, "nameFontSize")));
     project.infoFontSize = roundToInt16(numberValue(getTagValue(doc, "infoFontSize")));
     project.fontName = getTagValue(doc, "fontName");

@@ -1,5 +1,6 @@
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 #include "core/numbers.h"
 #include "support/testmain.h"
@@ -78,11 +79,39 @@ private slots:
         QTest::newRow("point only") << "." << 0.0;
         QTest::newRow("trailing point") << "7." << 7.0;
         QTest::newRow("carriage return stops") << "\r5" << 0.0;
+        // Too small for a double is zero with its sign; only too large saturates.
+        QTest::newRow("underflow") << "1E-400" << 0.0;
+        QTest::newRow("negative underflow") << "-1E-400" << -0.0;
+        QTest::newRow("underflow written long") << " .00001e-399" << 0.0;
+        QTest::newRow("overflow") << "1E+400" << std::numeric_limits<double>::max();
+        QTest::newRow("negative overflow") << "-1E+400" << -std::numeric_limits<double>::max();
+        QTest::newRow("overflow by its digits")
+            << ("1" + std::string(400, '0')).c_str() << std::numeric_limits<double>::max();
     }
     void numberValue() {
         QFETCH(QString, text);
         QFETCH(double, value);
-        QCOMPARE(virlo::numberValue(text.toStdString()), value);
+        const double read = virlo::numberValue(text.toStdString());
+        QCOMPARE(read, value);
+        QCOMPARE(std::signbit(read), std::signbit(value));
+    }
+
+    // Positions and widths beyond the float range saturate, so every size made from them
+    // stays finite.
+    void floatsSaturate_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("value");
+        const float max = std::numeric_limits<float>::max();
+        QTest::newRow("1E+308") << "1E+308" << max;
+        QTest::newRow("-1E+39") << "-1E+39" << -max;
+        QTest::newRow("beyond a double") << "1E+400" << max;
+        QTest::newRow("tiny") << "1E-50" << 0.0f;
+        QTest::newRow("in range") << " 120.5" << 120.5f;
+    }
+    void floatsSaturate() {
+        QFETCH(QString, text);
+        QFETCH(float, value);
+        QCOMPARE(numberFloat(text.toStdString()), value);
     }
 
     void textsReadBack() {

@@ -411,6 +411,53 @@ private slots:
         for (const QString& n : notNamed)
             QVERIFY2(!text.contains(n), qPrintable(text));
     }
+
+    // The check after a save names only what really will not come back.
+    void headerTextsAreNamedOnlyWhenTheyDoNotComeBack_data() {
+        QTest::addColumn<QString>("widths"); // settings file lines
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("fontName");
+        QTest::addColumn<QString>("named"); // empty: no notice at all
+        const QString plainWidths = "<minimumCellWidth>25</minimumCellWidth>"
+                                    "<maximumCellWidth>50</maximumCellWidth>";
+        QTest::newRow("widths with more digits than the file keeps")
+            << "<minimumCellWidth>12.345678</minimumCellWidth>"
+               "<maximumCellWidth>50.0000001</maximumCellWidth>"
+            << "Test"
+            << "Arial"
+            << "";
+        QTest::newRow("a setting's tag in the description")
+            << plainWidths << "<nameFontSize>9</nameFontSize>"
+            << "Arial"
+            << "prosjektnavnet eller prosjektbeskrivelsen";
+        QTest::newRow("the font name holding its own closing tag") << plainWidths << "Test"
+                                                                   << "Ari</fontName>al"
+                                                                   << "skriftnavnet";
+    }
+    void headerTextsAreNamedOnlyWhenTheyDoNotComeBack() {
+        QFETCH(QString, widths);
+        QFETCH(QString, description);
+        QFETCH(QString, fontName);
+        QFETCH(QString, named);
+        test::TestApp t;
+        writeBytes(t.folder() + "virlo.cfg",
+                   widths.toStdString() + "<nameFontSize>6</nameFontSize><infoFontSize>4" +
+                       "</infoFontSize><fontName>Arial</fontName><doubleDraw>True</doubleDraw>");
+        t.start();
+        test::buildDemo(*t.app);
+        t.app->store.projectDescription = description.toStdString();
+        t.app->canvas.setFontName(fontName.toStdString());
+        QVERIFY(writeProjectFile(*t.app, "p.vlp", t.folder()));
+        if (named.isEmpty()) {
+            QCOMPARE(t.toolkit.messages.size(), size_t{0});
+            return;
+        }
+        QCOMPARE(t.toolkit.messages.size(), size_t{1});
+        const QString text = QString::fromStdString(t.toolkit.messages[0].text);
+        QVERIFY2(text.contains(named), qPrintable(text));
+        if (named == "skriftnavnet")
+            QVERIFY2(!text.contains("prosjektnavnet"), qPrintable(text));
+    }
 };
 
 VIRLO_TEST(ProjectFileTest)

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 #include "platform/qt/surfacepainter.h"
 
@@ -68,8 +70,36 @@ Answer QtToolkit::messageBox(const std::string& text, const std::string& title, 
     return Answer::Cancel;
 }
 
+namespace {
+
+// Qt's own file dialog, which on its own takes a typed name in a folder that does not exist
+// and leaves the write to fail afterwards. Here the save dialog says so and stays open.
+class FileDialog : public QFileDialog {
+public:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+                QMessageBox box(this);
+                box.setObjectName("messageBox");
+                box.setWindowTitle(QStringLiteral("Virlo"));
+                box.setIcon(QMessageBox::Warning);
+                box.setText(QString::fromUtf8("Mappen «%1» finnes ikke.\nVelg en mappe som finnes.")
+                                .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+                box.exec();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 std::optional<ChosenFile> QtToolkit::runFileDialog(const FileType& type, bool save) {
-    QFileDialog dialog(nullptr);
+    FileDialog dialog;
     dialog.setObjectName(save ? "saveFileDialog" : "openFileDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilter(qtFilterOf(type.filter));
@@ -189,7 +219,10 @@ void QtToolkit::endProgram() {
     endRequested_ = true;
     for (QWidget* w : QApplication::topLevelWidgets())
         w->hide();
-    QCoreApplication::exit(0);
+    // Before the event loop runs (start-up) the caller sees endRequested and returns; telling
+    // a loop that does not run to quit would make every later loop quit at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 } // namespace virlo

@@ -1,6 +1,7 @@
 #include "board/view.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/app.h"
 #include "board/redraw.h"
@@ -28,6 +29,25 @@ void applyZoomStep(App& app, float previousZoom) {
 
 float position(const std::string& record, std::string_view tag) {
     return numberFloat(getTagValue(record, tag));
+}
+
+// A stored position as read, but never beyond the float range: a position no float holds
+// counts as the largest float, so a shift can still bring it back onto the board.
+double positionValue(const std::string& record, std::string_view tag) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return std::clamp(numberValue(getTagValue(record, tag)), -kMax, kMax);
+}
+
+// Rewrites every cell's position with the new one computed from the old, as 32-bit floats.
+template <typename NewPosition> void placeAllCells(App& app, NewPosition newPosition) {
+    TextList& items = app.store.itemList;
+    const int count = items.count();
+    for (int i = 0; i < count; ++i) {
+        const float x = narrowToFloat(newPosition(positionValue(items.line(i), "positionX"), 0));
+        const float y = narrowToFloat(newPosition(positionValue(items.line(i), "positionY"), 1));
+        items.replace(i, setTagValue(items.line(i), "positionX", numberText(x)));
+        items.replace(i, setTagValue(items.line(i), "positionY", numberText(y)));
+    }
 }
 
 } // namespace
@@ -59,17 +79,8 @@ void boardScaleSetup(App& app) {
     zoomOut(app);
 }
 
-void moveAllCells(App& app, double dx, double dy) {
-    TextList& items = app.store.itemList;
-    const int count = items.count();
-    for (int i = 0; i < count; ++i) {
-        // A position beyond the float range counts as the largest float, so a shift can bring
-        // it back onto the board.
-        const float x = narrowToFloat(position(items.line(i), "positionX") + dx);
-        const float y = narrowToFloat(position(items.line(i), "positionY") + dy);
-        items.replace(i, setTagValue(items.line(i), "positionX", numberText(x)));
-        items.replace(i, setTagValue(items.line(i), "positionY", numberText(y)));
-    }
+void moveAllCells(App& app, float dx, float dy) {
+    placeAllCells(app, [&](double value, int axis) { return value + (axis == 0 ? dx : dy); });
 }
 
 void compressBoard(App& app) {
@@ -88,9 +99,12 @@ void compressBoard(App& app) {
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    // The offsets are taken in double precision: far from the origin a float would lose the
-    // margin of 10 in the subtraction.
-    moveAllCells(app, 10.0 - minX, 10.0 - minY);
+    // Each cell keeps its distance from the smallest position and gets the margin of 10 on
+    // top. Subtracting first keeps that margin also far from the origin, where adding
+    // 10 - minX would lose it.
+    placeAllCells(app, [&](double value, int axis) {
+        return value - static_cast<double>(axis == 0 ? minX : minY) + 10;
+    });
 
     // The widest a cell can be serves as the margin to the right and below.
     const double zoom = app.state.zoomFactor;

@@ -10,8 +10,7 @@ void zoomIn(App& app);
 void zoomOut(App& app);
 // One zoom step in and one out: leaves zoomFactor at 2 and the (empty) board drawn.
 void boardScaleSetup(App& app);
-// Adds dx and dy to every cell's position; each result is stored as a 32-bit float.
-void moveAllCells(App& app, double dx, double dy);
+void moveAllCells(App& app, float dx, float dy);
 void compressBoard(App& app);
 
 void zomminmenu_Click(App& app);

@@ -106,6 +106,44 @@ private slots:
         QVERIFY(b.app().state.isSaved);
     }
 
+    // The second press of a double click is a press like any other: a pan that follows starts
+    // from it, with the right button as with the left.
+    void aPanAfterADoubleClickStartsFromItsSecondPress() {
+        Board b;
+        const QPoint first(300, 300);
+        const QPoint second(340, 300);
+        QTest::mousePress(b.canvas, Qt::RightButton, {}, first);
+        QTest::mouseRelease(b.canvas, Qt::RightButton, {}, first);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(second),
+                                b.canvas->mapToGlobal(QPointF(second)), Qt::RightButton,
+                                Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(b.canvas, &doubleClick);
+        QCOMPARE(b.app().state.dragStartX, boardX(b.canvas, second.x()));
+
+        const float leftBefore = b.app().canvas.left();
+        moveWith(b.canvas, second + QPoint(30, 0), Qt::RightButton);
+        const float dx = boardX(b.canvas, 370) - boardX(b.canvas, 340);
+        QCOMPARE(b.app().canvas.left(), leftBefore + std::nearbyint(dx));
+        QTest::mouseRelease(b.canvas, Qt::RightButton, {}, second + QPoint(30, 0));
+    }
+
+    // The keypad's Delete is Delete; only the keypad's digits are not the board's keys.
+    void deleteKeysAsk_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Delete") << int(Qt::NoModifier);
+        QTest::newRow("keypad Delete") << int(Qt::KeypadModifier);
+    }
+    void deleteKeysAsk() {
+        QFETCH(int, modifiers);
+        Board b;
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));
+        QString text;
+        test::answerNextMessageBox("Nei", &text);
+        QTest::keyClick(b.canvas, Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(text, "Er du sikker på at du vil slette 'A'?");
+        QCOMPARE(b.app().store.itemList.count(), 2);
+    }
+
     void deleteWithConfirmation() {
         Board b;
         QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));

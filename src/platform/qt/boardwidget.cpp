@@ -112,21 +112,32 @@ void BoardWidget::feedbackChanged() {
     shownFeedback_ = now;
 }
 
+// A rectangle in pixels from board corners, reaching every pixel they touch and kept within
+// what a widget can hold: positions from an edited file can lie far beyond any pixel a repaint
+// can name.
+QRect BoardWidget::clampedPixelRect(double left, double top, double right, double bottom,
+                                    int margin) const {
+    const double ppu = pixelsPerUnit();
+    auto clamped = [](double v) {
+        constexpr double kLimit = QWIDGETSIZE_MAX;
+        return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -kLimit, kLimit));
+    };
+    return QRect(QPoint(clamped(std::floor(std::min(left, right) * ppu)) - margin,
+                        clamped(std::floor(std::min(top, bottom) * ppu)) - margin),
+                 QPoint(clamped(std::ceil(std::max(left, right) * ppu)) + margin,
+                        clamped(std::ceil(std::max(top, bottom) * ppu)) + margin));
+}
+
 QRect BoardWidget::pixelRect(const BoardRect& r, int margin) const {
-    double ppu = pixelsPerUnit();
-    return QRectF(QPointF(r.left * ppu, r.top * ppu), QPointF(r.right * ppu, r.bottom * ppu))
-        .toAlignedRect()
-        .adjusted(-margin, -margin, margin, margin);
+    return clampedPixelRect(r.left, r.top, r.right, r.bottom, margin);
 }
 
 QRect BoardWidget::feedbackPixelRect() const {
     const FeedbackRectangle& d = surface_.demoRectangle();
     if (!d.visible)
         return {};
-    double ppu = pixelsPerUnit();
-    return QRectF(d.left * ppu, d.top * ppu, d.width * ppu, d.height * ppu)
-        .normalized()
-        .toAlignedRect();
+    return clampedPixelRect(d.left, d.top, static_cast<double>(d.left) + d.width,
+                            static_cast<double>(d.top) + d.height, 0);
 }
 
 void BoardWidget::paintEvent(QPaintEvent* event) {

@@ -52,6 +52,7 @@ protected:
 
 private:
     QRect pixelRect(const BoardRect& r, int margin) const;
+    QRect clampedPixelRect(double left, double top, double right, double bottom, int margin) const;
     QRect feedbackPixelRect() const;
     void flushDirty();
 

@@ -1,6 +1,8 @@
 #include <QTest>
 
 #include "board/gestures.h"
+#include "core/codec.h"
+#include "core/numbers.h"
 #include "core/records.h"
 #include "editfixture.h"
 #include "support/testapp.h"
@@ -188,6 +190,32 @@ private slots:
         QCOMPARE(cellField(b.app(), 1, "positionY"), " 65.5");
         QCOMPARE(b.app().canvas.left(), -20.f);
         QCOMPARE(b.app().canvas.top(), 4.5f);
+    }
+
+    // Wherever a cell is dropped, its whole box ends up on the board, so it can be seen and
+    // grabbed again: the board grows past a box that reaches beyond its edge.
+    void aDroppedCellStandsWhollyOnTheBoard_data() {
+        QTest::addColumn<float>("toX"); // A is grabbed at (45, 35), five units into its corner
+        QTest::addColumn<float>("toY");
+        QTest::newRow("corner just inside the right edge") << 125.f << 35.f;
+        QTest::newRow("corner on the right edge") << 134.69f << 35.f; // drawn at x = 130
+        QTest::newRow("corner on the bottom edge") << 45.f << 105.f;
+        QTest::newRow("past both edges") << 140.f << 110.f;
+        QTest::newRow("left of the board, pushing B to the edge") << -25.f << 35.f;
+    }
+    void aDroppedCellStandsWhollyOnTheBoard() {
+        QFETCH(float, toX);
+        QFETCH(float, toY);
+        Board b;
+        b.app().canvas.setWidth(260); // 130 × 100 board units at zoom 2
+        b.app().canvas.setHeight(200);
+        b.drag(45, 35, toX, toY);
+        const float zoom = b.state().zoomFactor;
+        for (int i = 0; i < b.store().itemList.count(); ++i) {
+            const std::string& box = b.store().sizeList.line(i);
+            QVERIFY(numberValue(getTagValue(box, "X2")) <= b.app().canvas.width() / zoom);
+            QVERIFY(numberValue(getTagValue(box, "Y2")) <= b.app().canvas.height() / zoom);
+        }
     }
 
     void releaseWithoutSelectionOrOutlineDropsNothing() {

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "app/app.h"
-#include "ui/startup.h"
+#include "board/cell.h"
 #include "board/redraw.h"
 #include "board/view.h"
 #include "core/codec.h"
@@ -13,6 +13,7 @@
 #include "platform/qt/surfacepainter.h"
 #include "support/scriptedtoolkit.h"
 #include "support/testmain.h"
+#include "ui/startup.h"
 
 using namespace virlo;
 
@@ -76,6 +77,31 @@ bool isDark(QRgb p) {
     return qGray(p) < 100;
 }
 
+// The lines of text as wrapped by measuring every line prefix whole, token by token: what the
+// wrapping must give, however it measures.
+std::vector<std::string> linesMeasuredWhole(const Surface& canvas, const std::string& text,
+                                            float width) {
+    std::vector<std::string> lines;
+    std::string line, previous;
+    // Each token ends after a space, period or comma; the last is what follows the last one.
+    for (size_t start = 0;;) {
+        const size_t found = text.find_first_of(" .,", start);
+        const size_t end = found == std::string::npos ? text.size() : found + 1;
+        const std::string token = text.substr(start, end - start);
+        line += token;
+        if (canvas.textWidth(line) > width) {
+            lines.push_back(previous);
+            line = token.starts_with(' ') ? token.substr(1) : token;
+        }
+        previous = line;
+        if (found == std::string::npos)
+            break;
+        start = end;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
 } // namespace
 
 class RenderTest : public QObject {
@@ -115,6 +141,38 @@ private slots:
         const int span = to - from + 1;
         QVERIFY2(dark > span / 4, "the line runs from one cell to the other");
         QVERIFY2(dark < span * 9 / 10, "the line is dashed");
+    }
+
+    // Lines break where measuring each prefix whole breaks them, with real fonts whose pairs
+    // kern across the breaks ("A V", "T.", "Y,"), at every width from narrow to wide.
+    void wrappingBreaksWhereWholePrefixesDo() {
+        QtBoard b;
+        Surface& canvas = b.app.canvas;
+        const std::string text = "AV. To, Ty. Wa VA. LT, PA. AVAVAV. Yo. r. F, T. Y. "
+                                 "Fremgangsmåte: æøå ÆØÅ, WAVE. A A A V V V. 1. 11, 111 ";
+        int lineCount = 0;
+        for (bool bold : {false, true})
+            for (float points : {8.f, 12.f, 18.f})
+                for (float width = 2; width < 160; width += 0.37f) {
+                    canvas.setBold(bold);
+                    canvas.setFontSize(points);
+                    const std::vector<std::string> expected =
+                        linesMeasuredWhole(canvas, text + text, width);
+                    canvas.clear();
+                    canvas.setCurrentPosition(0, 0);
+                    const float bottom = drawWrappedText(b.app, text + text, width, 0, true);
+                    std::vector<std::string> printed;
+                    for (const DrawOp& op : canvas.displayList())
+                        printed.push_back(op.text);
+                    std::vector<std::string> nonEmpty;
+                    for (const std::string& line : expected)
+                        if (!line.empty())
+                            nonEmpty.push_back(line);
+                    QCOMPARE(printed, nonEmpty);
+                    QCOMPARE(bottom, static_cast<float>(expected.size()) * canvas.lineHeight());
+                    lineCount += static_cast<int>(expected.size());
+                }
+        QVERIFY(lineCount > 5000); // many widths, many breaks
     }
 
     // A window repaints only what was exposed, through a painter placed at that area.

@@ -18,8 +18,10 @@ double millimetresPerReferencePixel(float points) {
 }
 
 namespace {
-// Enough for every line of a very large board; beyond it the widths are measured afresh.
+// Enough for every line of a very large board; beyond either bound the widths are measured
+// afresh. The bytes bound keeps a few long texts from holding memory out of all proportion.
 constexpr size_t kMaxCachedWidths = 1 << 20;
+constexpr size_t kMaxCachedBytes = size_t{64} << 20;
 } // namespace
 
 QtTextMetrics::Measured& QtTextMetrics::measuredFor(const Font& font) const {
@@ -38,10 +40,14 @@ double QtTextMetrics::textWidthMm(const Font& font, std::string_view text) const
     Measured& m = measuredFor(font);
     auto it = m.widths.find(text);
     if (it == m.widths.end()) {
-        if (m.widths.size() >= kMaxCachedWidths)
-            m.widths.clear();
+        if (m.widths.size() >= kMaxCachedWidths || cachedBytes_ + text.size() > kMaxCachedBytes) {
+            for (auto& entry : cache_)
+                entry.second.widths.clear();
+            cachedBytes_ = 0;
+        }
         QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         it = m.widths.emplace(std::string(text), m.metrics->horizontalAdvance(s)).first;
+        cachedBytes_ += text.size();
     }
     return it->second * millimetresPerReferencePixel(font.size);
 }

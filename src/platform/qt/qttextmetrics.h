@@ -40,6 +40,7 @@ private:
     };
     Measured& measuredFor(const Font& font) const;
     mutable std::map<std::pair<std::string, bool>, Measured> cache_;
+    mutable size_t cachedBytes_ = 0; // text bytes held by all the fonts' width caches
     // Texts come in runs of one font; the last one found is tried first.
     mutable decltype(cache_)::value_type* last_ = nullptr;
 };

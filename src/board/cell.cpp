@@ -1,6 +1,7 @@
 #include "board/cell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -89,56 +90,42 @@ std::string tokenAt(std::string_view text, int n) {
 namespace {
 
 // The width of the line being filled, as each token joins it. Measuring every prefix anew
-// would cost the square of a long line, so each token is measured on its own and the sum
-// stands in for the prefix. Joining two texts can change their width only by a kerning pair or
-// a contextual form at the join, well under one line height each; only where the sum comes
-// that near the limit is the prefix measured whole, and the sum starts again from there. The
-// answers are those of measuring every prefix.
+// would cost the square of a long line. A token that joins a line follows the break character
+// that ended it, and joining changes widths only between neighbouring characters (a kerning
+// pair): so the line grows by the width of that character with the token, less the character
+// alone, and each token is measured once. Only where the sum comes within rounding of the limit
+// is the line measured whole. The answers are those of measuring every prefix.
 class LineWidth {
 public:
     LineWidth(const Surface& canvas, std::string_view text, float limit)
-        : canvas_(canvas), text_(text), limit_(limit), slackPerJoin_(canvas.lineHeight()) {}
+        : canvas_(canvas), text_(text), limit_(limit) {}
 
-    void restart(size_t lineStart) {
-        start_ = lineStart;
-        measured_ = 0;
-        added_ = 0;
-        joins_ = 0;
-    }
+    void restart(size_t lineStart) { start_ = lineStart; }
 
-    // Whether the line from its start to end, the last token having been added, is wider
-    // than the limit.
+    // Whether the line from its start to end, the token just added, is wider than the limit.
     bool exceedsWith(std::string_view token, size_t end) {
-        const float tokenWidth = canvas_.textWidth(token);
-        if (end - token.size() <= start_) {
-            // The token is the whole line: its width is exact.
-            measured_ = tokenWidth;
-            return tokenWidth > limit_;
+        const size_t tokenStart = end - token.size();
+        if (tokenStart <= start_) {
+            width_ = canvas_.preciseTextWidth(token);
+        } else {
+            const std::string_view joint = text_.substr(tokenStart - 1, token.size() + 1);
+            width_ +=
+                canvas_.preciseTextWidth(joint) - canvas_.preciseTextWidth(joint.substr(0, 1));
         }
-        added_ += tokenWidth;
-        ++joins_;
-        const double estimate = measured_ + added_;
-        const double slack = static_cast<double>(joins_) * slackPerJoin_;
-        if (estimate + slack < limit_)
-            return false;
-        if (estimate - slack > limit_)
-            return true;
-        const float exact = canvas_.textWidth(text_.substr(start_, end - start_));
-        measured_ = exact;
-        added_ = 0;
-        joins_ = 0;
-        return exact > limit_;
+        const double rounding = 1e-6 * std::max(std::fabs(width_), std::fabs(double{limit_}));
+        if (std::fabs(width_ - limit_) > rounding)
+            return width_ > limit_;
+        const float whole = canvas_.textWidth(text_.substr(start_, end - start_));
+        width_ = whole;
+        return whole > limit_;
     }
 
 private:
     const Surface& canvas_;
     std::string_view text_;
     float limit_;
-    double slackPerJoin_;
     size_t start_ = 0;
-    double measured_ = 0; // exact width of the line up to the last full measurement
-    double added_ = 0;    // tokens measured alone since then
-    int joins_ = 0;
+    double width_ = 0; // of the line from start_ to the last token added
 };
 
 } // namespace

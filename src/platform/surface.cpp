@@ -91,7 +91,11 @@ void Surface::circle(float cx, float cy, float radius) {
 }
 
 float Surface::textWidth(std::string_view text) const {
-    return static_cast<float>(metrics_->textWidthMm(font_, text) / unitLength_);
+    return static_cast<float>(preciseTextWidth(text));
+}
+
+double Surface::preciseTextWidth(std::string_view text) const {
+    return metrics_->textWidthMm(font_, text) / unitLength_;
 }
 
 float Surface::lineHeight() const {

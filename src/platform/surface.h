@@ -117,6 +117,8 @@ public:
     float fontSize() const { return font_.size; }
     void setFontSize(float points) { font_.size = points; }
     float textWidth(std::string_view text) const;
+    // The same width before it is rounded to a float, for sums of widths.
+    double preciseTextWidth(std::string_view text) const;
     float lineHeight() const;
 
     float currentX() const { return currentX_; }

@@ -13,9 +13,9 @@ namespace {
 
 // The tags of item and link records. A name or summary holding one would be cut or spill into
 // the next field when the record is read, since records have no escaping.
-constexpr std::string_view kRecordTags[] = {"positionX",     "positionY",  "methodName",
+constexpr std::string_view kRecordTags[] = {"positionX",        "positionY", "methodName",
                                             "shortDescription", "cellColor", "cellFillStyle",
-                                            "linkSource",    "linkTarget"};
+                                            "linkSource",       "linkTarget"};
 
 std::optional<std::string> recordMarkIn(std::string_view text) {
     for (std::string_view tag : kRecordTags) {
@@ -58,10 +58,10 @@ void renameLinks(Store& store, const std::string& oldName, const std::string& ne
 
 void addNewMethod(App& app, const MethodTexts& texts) {
     const State& s = app.state;
-    app.store.addMethod(makeItemRecord({numberText(s.newCellX), numberText(s.newCellY), texts.name,
-                                        texts.summary, numberText(s.currentColor),
-                                        numberText(s.currentFillStyle)}),
-                        texts.procedure);
+    app.store.addMethod(
+        makeItemRecord({numberText(s.newCellX), numberText(s.newCellY), texts.name, texts.summary,
+                        numberText(s.currentColor), numberText(s.currentFillStyle)}),
+        texts.procedure);
 }
 
 // Position, colour and fill are kept as the record holds them, fractions and all.
@@ -69,10 +69,10 @@ void rewriteMethod(App& app, int i, const MethodTexts& texts) {
     Store& store = app.store;
     const std::string old = store.itemList.line(i);
     renameLinks(store, getTagValue(old, "methodName"), texts.name);
-    store.itemList.replace(i, makeItemRecord({getTagValue(old, "positionX"),
-                                              getTagValue(old, "positionY"), texts.name,
-                                              texts.summary, getTagValue(old, "cellColor"),
-                                              getTagValue(old, "cellFillStyle")}));
+    store.itemList.replace(
+        i, makeItemRecord({getTagValue(old, "positionX"), getTagValue(old, "positionY"), texts.name,
+                           texts.summary, getTagValue(old, "cellColor"),
+                           getTagValue(old, "cellFillStyle")}));
     store.setLongDescription(i, texts.procedure);
 }
 

@@ -26,7 +26,7 @@ AddMethodForm::AddMethodForm(App& app) : app_(app), cell_(editedCell(app)) {
     longDescription_ = makeMultiLineField(this, "longDescription");
     longDescription_->setToolTip(
         QString::fromUtf8("Grundigere informasjon om hvordan oppgaven blir gjennomført"));
-    longDescription_->installEventFilter(this);
+    endDefaultRoleOnFocus(longDescription_);
 
     errorLabel_ = new QLabel(this);
     errorLabel_->setObjectName("errorLabel");
@@ -91,14 +91,6 @@ void AddMethodForm::closeEvent(QCloseEvent* event) {
         methodEditorClosed(app_, accepted_);
     }
     event->accept();
-}
-
-// Once the procedure field has had the focus, Enter in it makes a line break and Enter in the
-// other fields no longer accepts, until the window goes.
-bool AddMethodForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == longDescription_ && event->type() == QEvent::FocusIn)
-        endDefaultRole();
-    return DialogWindow::eventFilter(watched, event);
 }
 
 } // namespace virlo

@@ -13,7 +13,9 @@ DialogWindow::DialogWindow()
 QPushButton* DialogWindow::addButton(const QString& text, const char* objectName) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(objectName);
-    button->setAutoDefault(true);
+    // Outside a QDialog an auto-default button drops its default role whenever it loses the
+    // focus; the role is this window's to give and take, and Enter on a button is handled here.
+    button->setAutoDefault(false);
     return button;
 }
 
@@ -25,8 +27,17 @@ void DialogWindow::setDefaultButton(QPushButton* button) {
         button->setDefault(true);
 }
 
-void DialogWindow::endDefaultRole() {
-    setDefaultButton(nullptr);
+void DialogWindow::endDefaultRoleOnFocus(QWidget* field) {
+    endsDefaultRole_ = field;
+    field->installEventFilter(this);
+}
+
+// A hidden window can still be handed the focus when an activation it asked for arrives late;
+// that is no visit of the user's.
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == endsDefaultRole_ && event->type() == QEvent::FocusIn && isVisible())
+        setDefaultButton(nullptr);
+    return QWidget::eventFilter(watched, event);
 }
 
 void DialogWindow::showWithFocus(QWidget* field) {
@@ -41,8 +52,11 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m == Qt::NoModifier && defaultButton_ && defaultButton_->isEnabled()) {
-            defaultButton_->click();
+        if (m == Qt::NoModifier) {
+            auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            QPushButton* pressed = focused ? focused : defaultButton_.data();
+            if (pressed && pressed->isEnabled())
+                pressed->click();
             return;
         }
         break;

@@ -1,6 +1,6 @@
 // The base of the method editor and the project information dialog: a top-level window with a
-// dialog's keys. Enter in a one-line field presses the default button while it has that role,
-// a button with the focus takes Enter itself, and Escape does what the close box does.
+// dialog's keys. Enter presses the button that has the focus, elsewhere the default button
+// while it has that role; Escape does what the close box does.
 #pragma once
 
 #include <QPointer>
@@ -16,19 +16,20 @@ public:
     DialogWindow();
 
 protected:
-    // A button that Enter presses while it has the focus.
     QPushButton* addButton(const QString& text, const char* objectName);
     void setDefaultButton(QPushButton* button);
-    // From now on Enter in a field presses nothing, so a multi-line field can take line breaks
-    // without the window closing under them.
-    void endDefaultRole();
+    // Once field has had the focus in the shown window, the default button loses its role for
+    // good: Enter makes line breaks in field, and Enter elsewhere no longer closes the window.
+    void endDefaultRoleOnFocus(QWidget* field);
     // Shows the window in front with the keyboard focus in field.
     void showWithFocus(QWidget* field);
 
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QPushButton> defaultButton_;
+    QPointer<QWidget> endsDefaultRole_;
 };
 
 } // namespace virlo

@@ -19,7 +19,7 @@ ProgramInfoForm::ProgramInfoForm(App& app) : app_(app) {
 
     programName_ = makeLineField(this, "programName");
     programDescription_ = makeMultiLineField(this, "programDescription");
-    programDescription_->installEventFilter(this);
+    endDefaultRoleOnFocus(programDescription_);
     QPushButton* ok = addButton(QStringLiteral("OK"), "Command1");
     setDefaultButton(ok);
     connect(ok, &QPushButton::clicked, this, &ProgramInfoForm::Command1_Click);
@@ -53,14 +53,6 @@ void ProgramInfoForm::closeEvent(QCloseEvent* event) {
     if (isVisible())
         programInfoClosed(app_, {lineText(programName_), multiLineText(programDescription_)});
     event->accept();
-}
-
-// Once the description has had the focus, Enter makes line breaks there and no longer closes
-// the window from the name field, for as long as the program runs.
-bool ProgramInfoForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == programDescription_ && event->type() == QEvent::FocusIn)
-        endDefaultRole();
-    return DialogWindow::eventFilter(watched, event);
 }
 
 } // namespace virlo

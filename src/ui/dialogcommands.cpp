@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <QWindow>
 #include <memory>
 
 #include "app/app.h"
@@ -10,9 +11,13 @@
 namespace virlo {
 namespace {
 
-// The dialogs have no Qt parent, so that disabling the main window leaves them usable; they go
-// with the main window all the same.
-void endWithWindow(MainWindow& window, QWidget* dialog) {
+// The dialogs have no Qt parent, so that disabling the main window leaves them usable. The
+// window system still sees them as the main window's own, keeping them in front of it, and
+// they go with it.
+void tieToMainWindow(MainWindow& window, QWidget* dialog) {
+    dialog->winId(); // the native window, which can then name its owner
+    if (dialog->windowHandle() && window.windowHandle())
+        dialog->windowHandle()->setTransientParent(window.windowHandle());
     QObject::connect(&window, &QObject::destroyed, dialog, [dialog] { delete dialog; });
 }
 
@@ -21,7 +26,7 @@ void endWithWindow(MainWindow& window, QWidget* dialog) {
 void connectDialogCommands(MainWindow& window, App& app) {
     app.windows.openMethodEditor = [&window, &app] {
         auto* form = new AddMethodForm(app);
-        endWithWindow(window, form);
+        tieToMainWindow(window, form);
         form->start();
     };
 
@@ -30,7 +35,7 @@ void connectDialogCommands(MainWindow& window, App& app) {
     window.setCommand("editClass", [&window, &app, programInfo] {
         if (!*programInfo) {
             *programInfo = new ProgramInfoForm(app);
-            endWithWindow(window, *programInfo);
+            tieToMainWindow(window, *programInfo);
         }
         (*programInfo)->open();
     });

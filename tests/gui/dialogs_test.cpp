@@ -96,6 +96,7 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), "Legg til ny metode");
         QCOMPARE(editor->parentWidget(), nullptr);
+        QCOMPARE(editor->windowHandle()->transientParent(), p.gui.window->windowHandle());
         QVERIFY(!p.gui.window->isEnabled());
         auto* name = field<QLineEdit>(editor, "methodName");
         QCOMPARE(QApplication::focusWidget(), name);
@@ -284,6 +285,7 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), "Programinformasjon");
         QCOMPARE(dialog->parentWidget(), nullptr);
+        QCOMPARE(dialog->windowHandle()->transientParent(), p.gui.window->windowHandle());
         QVERIFY(!p.gui.window->isEnabled());
         QVERIFY(p.app().state.isSaved);
         auto* name = field<QLineEdit>(dialog, "programName");

@@ -161,6 +161,23 @@ private slots:
         QVERIFY(!p.app().state.isSaved);
     }
 
+    // A name from a file beyond the typing limit is shown and kept whole; typing cannot grow it.
+    void longNameFromAFileIsNotCut() {
+        Program p;
+        const std::string longName(300, 'n');
+        test::addCell(p.app(), longName, 20, 20);
+        redrawAll(p.app());
+        QWidget* editor = p.doubleClick(p.alphaCentre());
+        auto* name = field<QLineEdit>(editor, "methodName");
+        QCOMPARE(name->text().size(), 300);
+        name->end(false);
+        QTest::keyClicks(name, "x");
+        QCOMPARE(name->text().size(), 300);
+        field<QPushButton>(editor, "Command2")->click();
+        settle();
+        QCOMPARE(cellField(p.app(), 0, "methodName"), longName);
+    }
+
     void cancelChangesNothing_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Escape") << "escape";

@@ -26,7 +26,7 @@ struct App {
 
     // Secondary windows opened from the board; set by the window layer once they exist.
     struct Windows {
-        std::function<void()> openMethodEditor; // for a new method
+        std::function<void()> openMethodEditor; // fresh, for selectedCell or a new method
         std::function<void()> showMethodInfo;   // of the selected method
     } windows;
 

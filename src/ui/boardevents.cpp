@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "board/gestures.h"
 #include "board/keys.h"
+#include "board/methodeditor.h"
 #include "platform/qt/boardwidget.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
@@ -20,6 +21,7 @@ void connectBoardEvents(MainWindow& window, App& app) {
     h.mouseUp = [&app](int button, int shift, float x, float y) {
         canvas_MouseUp(app, button, shift, x, y);
     };
+    h.doubleClick = [&app] { canvas_DblClick(app); };
     h.keyDown = [&app](int keyCode, int shift) { canvas_KeyDown(app, keyCode, shift); };
     h.keyPress = [&app](int charCode) { canvas_KeyPress(app, charCode); };
 

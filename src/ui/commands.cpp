@@ -9,6 +9,7 @@ void connectCommands(MainWindow& window, App& app) {
     connectFileCommands(window, app);
     connectViewCommands(window, app);
     connectBoardEvents(window, app);
+    connectDialogCommands(window, app);
 }
 
 } // namespace virlo

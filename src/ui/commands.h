@@ -14,5 +14,7 @@ void connectFileCommands(MainWindow& window, App& app);
 void connectViewCommands(MainWindow& window, App& app);
 // The board's pointer and key events, and the colour and fill menus.
 void connectBoardEvents(MainWindow& window, App& app);
+// The method editor the board opens, and the project information dialog.
+void connectDialogCommands(MainWindow& window, App& app);
 
 } // namespace virlo

@@ -200,11 +200,10 @@ private slots:
             QVERIFY2(b.gui.window->item(name)->isEnabled(), name);
     }
 
-    // While the windows of the action key do not exist, it leaves the main window usable.
+    // While the method information window does not exist, the action key on a selected cell
+    // leaves the main window usable.
     void actionKeyKeepsTheWindowEnabled() {
         Board b;
-        QTest::keyClick(b.canvas, Qt::Key_K);
-        QVERIFY(b.gui.window->isEnabled());
         QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));
         QTest::keyClick(b.canvas, Qt::Key_K, Qt::ShiftModifier);
         QVERIFY(b.gui.window->isEnabled());

@@ -188,6 +188,10 @@ void BoardWidget::keyPressEvent(QKeyEvent* event) {
     int code = keyCodeOf(event->key(), event->modifiers());
     if (code != 0 && handlers_.keyDown)
         handlers_.keyDown(code, modifierSetOf(event->modifiers()));
+    // Characters are typed only as plain or shifted keys: Alt+K still carries the text "k",
+    // and must not open the method editor.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return;
     QString text = event->text();
     if (!text.isEmpty() && text.at(0).unicode() >= 32 && handlers_.keyPress)
         handlers_.keyPress(text.at(0).unicode());

@@ -1,0 +1,58 @@
+#include "dialogs/programinfoform.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "board/programinfo.h"
+#include "dialogs/textfields.h"
+
+namespace virlo {
+
+ProgramInfoForm::ProgramInfoForm(App& app) : app_(app) {
+    setObjectName("programInfoForm");
+    setWindowTitle(QStringLiteral("Programinformasjon"));
+
+    programName_ = makeLineField(this, "programName");
+    programDescription_ = makeMultiLineField(this, "programDescription");
+    endDefaultRoleOnFocus(programDescription_);
+    QPushButton* ok = addButton(QStringLiteral("OK"), "Command1");
+    setDefaultButton(ok);
+    connect(ok, &QPushButton::clicked, this, &ProgramInfoForm::Command1_Click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Navn:"), this));
+    layout->addWidget(programName_);
+    layout->addWidget(new QLabel(QStringLiteral("Beskrivelse:"), this));
+    layout->addWidget(programDescription_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    resize(420, 320);
+}
+
+void ProgramInfoForm::open() {
+    const ProgramTexts texts = programInfoOpened(app_);
+    showLineText(programName_, texts.name);
+    showMultiLineText(programDescription_, texts.description);
+    showWithFocus(programName_);
+}
+
+void ProgramInfoForm::Command1_Click() {
+    close();
+}
+
+// Closing only hides the window. A close that reaches it while hidden hands nothing back.
+void ProgramInfoForm::closeEvent(QCloseEvent* event) {
+    if (isVisible())
+        programInfoClosed(app_, {lineText(programName_), multiLineText(programDescription_)});
+    event->accept();
+}
+
+} // namespace virlo

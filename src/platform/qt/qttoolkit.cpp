@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <filesystem>
 
+#include "export/qt/surfacebitmap.h"
 #include "platform/qt/surfacepainter.h"
 
 namespace virlo {
@@ -190,6 +192,31 @@ void QtToolkit::endProgram() {
     for (QWidget* w : QApplication::topLevelWidgets())
         w->hide();
     QCoreApplication::exit(0);
+}
+
+// ---- Exports and the method information window ----
+
+double QtToolkit::pixelsPerMm() const {
+    return (mainWindow_ ? mainWindow_->logicalDpiX() : 96) / 25.4;
+}
+
+std::string QtToolkit::workingDirectory() const {
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).string();
+    if (error || folder.empty())
+        return {};
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+PixelSize QtToolkit::surfacePixelSize(const Surface& surface) const {
+    return virlo::surfacePixelSize(surface, pixelsPerMm());
+}
+
+bool QtToolkit::saveSurfaceBitmap(const Surface& surface, const std::string& path,
+                                  std::string* reason) {
+    return writeSurfaceBitmap(surface, pixelsPerMm(), path, reason);
 }
 
 } // namespace virlo

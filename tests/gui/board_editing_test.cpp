@@ -162,13 +162,11 @@ private slots:
             QVERIFY2(b.gui.window->item(name)->isEnabled(), name);
     }
 
-    // While the windows of the action key do not exist, it leaves the main window usable.
+    // While the window of the action key does not exist, it leaves the main window usable.
+    // (With a cell selected it opens the information window: tests/gui/exports_test.cpp.)
     void actionKeyKeepsTheWindowEnabled() {
         Board b;
         QTest::keyClick(b.canvas, Qt::Key_K);
-        QVERIFY(b.gui.window->isEnabled());
-        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));
-        QTest::keyClick(b.canvas, Qt::Key_K, Qt::ShiftModifier);
         QVERIFY(b.gui.window->isEnabled());
     }
 };

@@ -12,9 +12,6 @@
 namespace virlo {
 namespace {
 
-// Pixels painted at a time: a band of about 64 MB.
-constexpr std::int64_t kBandPixels = 16LL * 1024 * 1024;
-
 std::int64_t pixelsOf(double millimetres, double pixelsPerMm) {
     return std::max<std::int64_t>(1, std::llround(millimetres * pixelsPerMm));
 }
@@ -26,7 +23,7 @@ PixelSize surfacePixelSize(const Surface& surface, double pixelsPerMm) {
 }
 
 bool writeSurfaceBitmap(const Surface& surface, double pixelsPerMm, const std::string& path,
-                        std::string* reason) {
+                        std::string* reason, std::int64_t bandPixels) {
     const PixelSize size = surfacePixelSize(surface, pixelsPerMm);
     if (!fitsBmpFile(size)) {
         if (reason)
@@ -36,7 +33,7 @@ bool writeSurfaceBitmap(const Surface& surface, double pixelsPerMm, const std::s
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
     const int bandHeight =
-        static_cast<int>(std::clamp<std::int64_t>(kBandPixels / width, 1, height));
+        static_cast<int>(std::clamp<std::int64_t>(bandPixels / width, 1, height));
     QImage band(width, bandHeight, QImage::Format_RGB32);
     if (band.isNull()) {
         if (reason)

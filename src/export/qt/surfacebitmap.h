@@ -13,8 +13,11 @@ namespace virlo {
 // The picture's size in pixels at the given resolution, as the board widget sizes itself.
 PixelSize surfacePixelSize(const Surface& surface, double pixelsPerMm);
 
+// Pixels painted at a time: a band of about 64 MB.
+inline constexpr std::int64_t kBandPixels = 16LL * 1024 * 1024;
+
 // False with a Norwegian reason when the file cannot be written; the previous file then stays.
 bool writeSurfaceBitmap(const Surface& surface, double pixelsPerMm, const std::string& path,
-                        std::string* reason);
+                        std::string* reason, std::int64_t bandPixels = kBandPixels);
 
 } // namespace virlo

@@ -25,16 +25,17 @@ bool fitsBmpFile(PixelSize size) {
 }
 
 void savePicture(App& app) {
+    // Said before the dialog, so nobody names a file that cannot be made.
+    const PixelSize size = app.toolkit.surfacePixelSize(app.canvas);
+    if (!fitsBmpFile(size)) {
+        app.toolkit.messageBox("Brettet er for stort til å lagres som BMP-bilde (" +
+                                   sizeText(size) + "). Zoom ut eller komprimér brettet.",
+                               "", MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
     std::optional<std::string> path = askExportPath(app, kPictureFilter, kPicturePattern);
     if (!path)
         return;
-    const PixelSize size = app.toolkit.surfacePixelSize(app.canvas);
-    if (!fitsBmpFile(size)) {
-        reportExportFailure(app, *path,
-                            "Brettet er for stort for et BMP-bilde (" + sizeText(size) +
-                                "). Zoom ut eller komprimér brettet og prøv igjen.");
-        return;
-    }
     std::string reason;
     if (!app.toolkit.saveSurfaceBitmap(app.canvas, *path, &reason))
         reportExportFailure(app, *path, reason);

@@ -136,11 +136,13 @@ private slots:
         QCOMPARE(t.toolkit.messages.back().text,
                  "Filen '/x/b.bmp' kunne ikke lagres.\nDet er ikke mer plass på disken.");
 
+        // Too large for the format: said before any file is asked for.
         t.toolkit.pictureSize = {100000, 100000};
-        t.toolkit.saveChoices.push_back("/x/c.bmp");
         savePicture(t.a());
-        QCOMPARE(t.toolkit.savedBitmaps.size(), size_t(1));
-        QVERIFY(t.toolkit.messages.back().text.find("for stort") != std::string::npos);
+        QCOMPARE(t.toolkit.saveDialogs.size(), size_t(1));
+        QCOMPARE(t.toolkit.messages.back().text,
+                 "Brettet er for stort til å lagres som BMP-bilde (100000 × 100000 punkter). "
+                 "Zoom ut eller komprimér brettet.");
 
         copyPictureToClipboard(t.a());
         QCOMPARE(t.toolkit.clipboardImages, 0);

@@ -180,17 +180,20 @@ bool writeInPlace(const std::string& path, std::string_view bytes, std::string* 
 
 } // namespace
 
-bool writeFileSafely(const std::string& requestedPath, std::string_view bytes,
-                     std::string* reason) {
-    // Through a symbolic link the file it points at is replaced, and the link stays a link.
-    std::string path;
+bool writeFileSafely(const std::string& requestedPath, std::string_view bytes, std::string* reason,
+                     Links links) {
+    // Through a symbolic link the file it points at is replaced, and the link stays a link;
+    // where links are not to be followed, a link at the path is replaced like any file.
+    std::string path = requestedPath;
     int linkError = 0;
-    if (!resolveLinks(requestedPath, &path, &linkError)) {
+    if (links == Links::Follow && !resolveLinks(requestedPath, &path, &linkError)) {
         setReason(reason, linkError);
         return false;
     }
     struct stat target {};
-    const bool exists = ::stat(path.c_str(), &target) == 0;
+    const bool exists = (links == Links::Follow ? ::stat(path.c_str(), &target)
+                                                : ::lstat(path.c_str(), &target)) == 0 &&
+                        !S_ISLNK(target.st_mode);
     if (exists && S_ISDIR(target.st_mode)) {
         setReason(reason, EISDIR);
         return false;
@@ -224,7 +227,7 @@ bool writeFileSafely(const std::string& requestedPath, std::string_view bytes,
     // usual permissions.
     mode_t mode = 0666;
     if (exists) {
-        mode = target.st_mode & 07777;
+        mode = target.st_mode & 0777;
         // Only the superuser may give a file away; anyone else stays the owner of the new one.
         if (::fchown(fd, target.st_uid, target.st_gid) != 0 && errno != EPERM)
             return fail(errno);

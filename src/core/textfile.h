@@ -19,11 +19,16 @@ bool fileExists(const std::string& path);
 // Size in bytes; 0 when there is no such file.
 std::uint64_t fileSize(const std::string& path);
 
-// Through a symbolic link the file it points at is replaced and the link stays. An existing
-// file keeps its permission bits, and one whose bits give this user no write access is refused.
-// Where the folder takes no new file but the file itself can be written, it is written in place.
-bool writeFileSafely(const std::string& path, std::string_view bytes,
-                     std::string* reason = nullptr);
+// Follow: through a symbolic link the file it points at is replaced and the link stays (a
+// user's plan in a linked folder). Replace: a link at the path is itself replaced, never
+// written through (a file of the program's own in a shared folder).
+enum class Links { Follow, Replace };
+
+// An existing file keeps its permission bits, and one whose bits give this user no write
+// access is refused. Where the folder takes no new file but the file itself can be written, it
+// is written in place.
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* reason = nullptr,
+                     Links links = Links::Follow);
 
 // Collects UTF-8 lines, each ended by CR LF, and gives them as Windows-1252 bytes.
 class LineWriter {

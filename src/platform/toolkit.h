@@ -28,6 +28,11 @@ struct ChosenFile {
     std::string fileName; // without folder
 };
 
+struct PixelSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
 struct ClientArea {
     float width = 0; // window units (millimetres)
     float height = 0;
@@ -69,6 +74,18 @@ public:
 
     // Ends the program at once, closing every window.
     virtual void endProgram() = 0;
+
+    // ---- Exports and the method information window ----
+
+    // The process's current working directory, ending with the folder separator; empty when
+    // it cannot be read.
+    virtual std::string workingDirectory() const = 0;
+    // The size in device pixels of the surface's whole picture, as the board shows it.
+    virtual PixelSize surfacePixelSize(const Surface& surface) const = 0;
+    // Writes that picture to path as a 24-bit BMP file, through a temporary file renamed over
+    // the target. False with a Norwegian reason when it cannot be written.
+    virtual bool saveSurfaceBitmap(const Surface& surface, const std::string& path,
+                                   std::string* reason) = 0;
 };
 
 } // namespace virlo

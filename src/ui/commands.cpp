@@ -8,6 +8,7 @@ namespace virlo {
 void connectCommands(MainWindow& window, App& app) {
     connectFileCommands(window, app);
     connectViewCommands(window, app);
+    connectExportCommands(window, app);
     connectBoardEvents(window, app);
     connectDialogCommands(window, app);
 }

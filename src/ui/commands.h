@@ -12,6 +12,8 @@ void connectCommands(MainWindow& window, App& app);
 void connectFileCommands(MainWindow& window, App& app);
 // Zoom, compress and reset view.
 void connectViewCommands(MainWindow& window, App& app);
+// The exports, the picture commands and the method information window.
+void connectExportCommands(MainWindow& window, App& app);
 // The board's pointer and key events, and the colour and fill menus.
 void connectBoardEvents(MainWindow& window, App& app);
 // The method editor the board opens, and the project information dialog.

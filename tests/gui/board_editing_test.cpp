@@ -199,15 +199,6 @@ private slots:
               "settFillMenu3", "setFillMenu4", "setFillMenu5", "setFillMenu6"})
             QVERIFY2(b.gui.window->item(name)->isEnabled(), name);
     }
-
-    // While the method information window does not exist, the action key on a selected cell
-    // leaves the main window usable.
-    void actionKeyKeepsTheWindowEnabled() {
-        Board b;
-        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));
-        QTest::keyClick(b.canvas, Qt::Key_K, Qt::ShiftModifier);
-        QVERIFY(b.gui.window->isEnabled());
-    }
 };
 
 VIRLO_TEST(BoardEditingTest)

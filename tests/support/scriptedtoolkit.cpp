@@ -64,4 +64,14 @@ void ScriptedToolkit::clearClipboard() {
     clipboardText.clear();
 }
 
+bool ScriptedToolkit::saveSurfaceBitmap(const Surface&, const std::string& path,
+                                        std::string* reason) {
+    savedBitmaps.push_back(path);
+    if (bitmapFailure.empty())
+        return true;
+    if (reason)
+        *reason = bitmapFailure;
+    return false;
+}
+
 } // namespace virlo::test

@@ -73,6 +73,18 @@ public:
     void setClipboardImage(const Surface&) override { ++clipboardImages; }
 
     void endProgram() override { ended = true; }
+
+    // ---- Exports and the method information window ----
+    std::string currentDirectory; // what workingDirectory gives
+    PixelSize pictureSize{800, 600};
+    // Bitmaps asked for, in order; a non-empty failure makes the next save fail with it.
+    std::vector<std::string> savedBitmaps;
+    std::string bitmapFailure;
+
+    std::string workingDirectory() const override { return currentDirectory; }
+    PixelSize surfacePixelSize(const Surface&) const override { return pictureSize; }
+    bool saveSurfaceBitmap(const Surface& surface, const std::string& path,
+                           std::string* reason) override;
 };
 
 } // namespace virlo::test

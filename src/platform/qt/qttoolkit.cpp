@@ -9,7 +9,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <filesystem>
 
+#include "export/qt/surfacebitmap.h"
 #include "platform/qt/surfacepainter.h"
 
 namespace virlo {
@@ -223,6 +225,31 @@ void QtToolkit::endProgram() {
     // a loop that does not run to quit would make every later loop quit at once.
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
+}
+
+// ---- Exports and the method information window ----
+
+double QtToolkit::pixelsPerMm() const {
+    return (mainWindow_ ? mainWindow_->logicalDpiX() : 96) / 25.4;
+}
+
+std::string QtToolkit::workingDirectory() const {
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).string();
+    if (error || folder.empty())
+        return {};
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+PixelSize QtToolkit::surfacePixelSize(const Surface& surface) const {
+    return virlo::surfacePixelSize(surface, pixelsPerMm());
+}
+
+bool QtToolkit::saveSurfaceBitmap(const Surface& surface, const std::string& path,
+                                  std::string* reason) {
+    return writeSurfaceBitmap(surface, pixelsPerMm(), path, reason);
 }
 
 } // namespace virlo

@@ -40,7 +40,16 @@ public:
 
     void endProgram() override;
 
+    // ---- Exports and the method information window ----
+    std::string workingDirectory() const override;
+    PixelSize surfacePixelSize(const Surface& surface) const override;
+    bool saveSurfaceBitmap(const Surface& surface, const std::string& path,
+                           std::string* reason) override;
+
 private:
+    // The board widget's resolution, so pictures match the board on screen.
+    double pixelsPerMm() const;
+
     std::optional<ChosenFile> runFileDialog(const FileType& type, bool save);
 
     QPointer<QMainWindow> mainWindow_;

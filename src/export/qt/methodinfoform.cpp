@@ -1,0 +1,140 @@
+#include "export/qt/methodinfoform.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <cmath>
+
+#include "app/app.h"
+#include "core/textfile.h"
+#include "export/methodinfo.h"
+
+namespace virlo {
+namespace {
+
+int pixelsOf(double twips, double dpi) {
+    return static_cast<int>(std::lround(twips / 1440.0 * dpi));
+}
+
+float twipsOf(int pixels, double dpi) {
+    return static_cast<float>(pixels * 1440.0 / dpi);
+}
+
+} // namespace
+
+MethodInfoForm::MethodInfoForm(App& app)
+    : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      app_(app) {
+    setObjectName("methodInfoForm");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Metodeinfo/prosjektinfo"));
+    setSizeGripEnabled(true);
+    const double dpi = logicalDpiX();
+
+    methodInfoBox_ = new QTextBrowser(this);
+    methodInfoBox_->setObjectName("methodInfoBox");
+    methodInfoBox_->setOpenLinks(false);
+    methodInfoBox_->move(pixelsOf(kInfoViewMargin, dpi), pixelsOf(kInfoViewMargin, dpi));
+
+    command1_ = new QPushButton(QStringLiteral("OK"), this);
+    command1_->setObjectName("Command1");
+    command1_->setDefault(true);
+    command1_->setAutoDefault(true);
+    command1_->resize(pixelsOf(kInfoButtonWidth, dpi), pixelsOf(kInfoButtonHeight, dpi));
+    connect(command1_, &QPushButton::clicked, this, &MethodInfoForm::Command1_Click);
+
+    resize(pixelsOf(kInfoWidthTwips, dpi), pixelsOf(kInfoHeightTwips, dpi));
+}
+
+MethodInfoForm::~MethodInfoForm() {
+    releasePage();
+}
+
+bool MethodInfoForm::showPage(const std::string& path) {
+    std::string reason;
+    std::optional<std::string> page = readTextFile(path, &reason);
+    if (!page) {
+        removeMethodInfoPage(path);
+        app_.toolkit.messageBox("Siden i filen '" + path + "' kunne ikke leses.\n" + reason, "",
+                                MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    pagePath_ = path;
+    // The page declares no character set; it is Windows-1252, decoded above.
+    methodInfoBox_->setHtml(QString::fromStdString(*page));
+    command1_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void MethodInfoForm::releasePage() {
+    if (pagePath_.empty())
+        return;
+    methodInfoBox_->clear();
+    removeMethodInfoPage(pagePath_);
+    pagePath_.clear();
+}
+
+void MethodInfoForm::Command1_Click() {
+    app_.toolkit.setMainWindowEnabled(true);
+    app_.toolkit.focusMainWindow();
+    hide();
+    releasePage();
+}
+
+void MethodInfoForm::closeEvent(QCloseEvent* event) {
+    if (isVisible())
+        Command1_Click();
+    event->accept();
+}
+
+void MethodInfoForm::reject() {
+    Command1_Click();
+}
+
+void MethodInfoForm::accept() {
+    Command1_Click();
+}
+
+void MethodInfoForm::layOut() {
+    const double dpi = logicalDpiX();
+    // The rule works on the outer size, frame and title bar included.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const MethodInfoLayout l = methodInfoLayout(twipsOf(width() + frame.width(), dpi),
+                                                twipsOf(height() + frame.height(), dpi));
+    command1_->move(pixelsOf(l.buttonLeft, dpi), pixelsOf(l.buttonTop, dpi));
+    methodInfoBox_->resize(pixelsOf(l.viewWidth, dpi), pixelsOf(l.viewHeight, dpi));
+}
+
+void MethodInfoForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layOut();
+}
+
+void MethodInfoForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    layOut();
+}
+
+MethodInfoWindow::~MethodInfoWindow() {
+    delete form_;
+}
+
+void MethodInfoWindow::showMethodInfo() {
+    app_.toolkit.setMainWindowEnabled(false);
+    std::optional<std::string> path = writeMethodInfoPage(app_);
+    if (!path) {
+        app_.toolkit.setMainWindowEnabled(true);
+        app_.toolkit.focusMainWindow();
+        return;
+    }
+    if (!form_)
+        form_ = new MethodInfoForm(app_);
+    form_->show();
+    form_->raise();
+    form_->activateWindow();
+    if (!form_->showPage(*path))
+        form_->Command1_Click();
+}
+
+} // namespace virlo

@@ -1,0 +1,68 @@
+// The method information window "methodInfoForm": the page of the selected method or of the
+// whole project in an HTML view, with an OK button. OK hides it, keeping its size and place
+// for the next opening; its close box destroys it. Either way the main window is enabled
+// again and the temporary page deleted.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+#include <string>
+
+class QPushButton;
+class QTextBrowser;
+
+namespace virlo {
+
+struct App;
+
+// Client area when first created, in twips.
+inline constexpr int kInfoWidthTwips = 11505;
+inline constexpr int kInfoHeightTwips = 8820;
+
+class MethodInfoForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit MethodInfoForm(App& app);
+    ~MethodInfoForm() override;
+
+    // Shows the page written at path; false, with the user told, when it cannot be read back.
+    bool showPage(const std::string& path);
+    void Command1_Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override; // Escape
+    void accept() override; // Enter on the default button
+
+private:
+    void layOut();
+    void releasePage();
+
+    App& app_;
+    QTextBrowser* methodInfoBox_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    std::string pagePath_; // while a page is shown
+};
+
+// The window of one App: made on first use, destroyed with the App (its page goes with it).
+class MethodInfoWindow {
+public:
+    explicit MethodInfoWindow(App& app) : app_(app) {}
+    ~MethodInfoWindow();
+    MethodInfoWindow(const MethodInfoWindow&) = delete;
+    MethodInfoWindow& operator=(const MethodInfoWindow&) = delete;
+
+    // Writes the page and shows the window with it; the main window stays disabled until it
+    // closes. When the page cannot be written the user is told and the window does not open.
+    void showMethodInfo();
+    MethodInfoForm* form() const { return form_; }
+
+private:
+    App& app_;
+    QPointer<MethodInfoForm> form_;
+};
+
+} // namespace virlo

@@ -1,0 +1,22 @@
+// The text summary: for every method its name, summary, the methods it uses and that use it,
+// and its procedure text, as plain text for a file or the clipboard. Nothing in it is escaped.
+#pragma once
+
+#include <string>
+
+namespace virlo {
+
+struct App;
+class LinkedNames;
+
+// The block of the method on line i of itemList; every line ends in CR LF.
+std::string buildMethodText(const App& app, int i);
+std::string buildMethodText(const App& app, int i, const LinkedNames& links);
+
+// Ctrl+T: the blocks of all methods run together on the clipboard; nothing when the plan is
+// empty.
+void copySchemeText(App& app);
+// "Lagre som tekst": every block followed by one more CR LF, in a file the user names.
+void saveText(App& app);
+
+} // namespace virlo

@@ -1,0 +1,172 @@
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTest>
+#include <QWidget>
+
+#include "board/redraw.h"
+#include "core/codec.h"
+#include "core/textfile.h"
+#include "export/bmpfile.h"
+#include "export/exportfixture.h"
+#include "export/picturecommands.h"
+#include "export/qt/printproject.h"
+#include "export/qt/surfacebitmap.h"
+#include "platform/qt/surfacepainter.h"
+#include "support/testmain.h"
+
+using namespace virlo;
+using test::readBytes;
+
+namespace {
+
+constexpr double kPixelsPerMm = 96 / 25.4;
+
+std::uint32_t le32(const std::string& bytes, size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+} // namespace
+
+class PictureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void headerOfA24BitBitmap() {
+        const std::string h = bmpHeader(3, 2, 3780);
+        QCOMPARE(h.size(), size_t(54));
+        QVERIFY(h.starts_with("BM"));
+        QCOMPARE(le32(h, 2), 54u + 2 * 12); // rows of 3 pixels padded to 12 bytes
+        QCOMPARE(le32(h, 10), 54u);
+        QCOMPARE(le32(h, 18), 3u);
+        QCOMPARE(le32(h, 22), 2u);
+        QCOMPARE(le32(h, 28) & 0xFFFF, 24u);
+        QCOMPARE(le32(h, 34), 24u);
+        QCOMPARE(le32(h, 38), 3780u);
+    }
+
+    void largestBitmap_data() {
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("small") << qint64(800) << qint64(600) << true;
+        QTest::newRow("empty") << qint64(0) << qint64(600) << false;
+        QTest::newRow("just under 4 GB") << qint64(40000) << qint64(35791) << true;
+        QTest::newRow("over 4 GB") << qint64(40000) << qint64(35792) << false;
+        QTest::newRow("too wide") << qint64(3000000000) << qint64(1) << false;
+    }
+    void largestBitmap() {
+        QFETCH(qint64, width);
+        QFETCH(qint64, height);
+        QTEST(fitsBmpFile({width, height}), "fits");
+    }
+
+    // The surface painted in bands gives the picture painted whole, pixel for pixel, in a file
+    // any reader takes; an empty board is all background.
+    void bandsMakeTheWholePicture() {
+        test::ExportApp t;
+        t.method("Første", "en lang oppsummering som brytes", "", numberText(65535));
+        t.a().store.itemList.replace(
+            0, setTagValue(t.a().store.itemList.line(0), "positionX", numberText(30)));
+        t.method("Andre");
+        t.link("Første", "Andre");
+        redrawAll(t.a());
+        const std::string path = t.folder() + "board.bmp";
+        std::string reason;
+        QVERIFY(writeSurfaceBitmap(t.a().canvas, kPixelsPerMm, path, &reason, 5000));
+        QImage saved(QString::fromStdString(path), "BMP");
+        QImage whole = renderSurface(t.a().canvas, kPixelsPerMm);
+        QCOMPARE(saved.size(), whole.size());
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), whole);
+        QCOMPARE(fileSize(path), std::uint64_t(bmpFileSize(whole.width(), whole.height())));
+
+        t.a().canvas.clear();
+        QVERIFY(writeSurfaceBitmap(t.a().canvas, kPixelsPerMm, path, &reason, 5000));
+        QImage empty(QString::fromStdString(path), "BMP");
+        QCOMPARE(empty.size(), whole.size());
+        const QRgb background = toQColor(t.a().canvas.backgroundColor()).rgb();
+        for (int y = 0; y < empty.height(); ++y)
+            for (int x = 0; x < empty.width(); ++x)
+                QCOMPARE(empty.pixel(x, y), background);
+    }
+
+    void aCutBitmapNeverReplacesTheFile() {
+        test::ExportApp t;
+        const std::string path = t.folder() + "board.bmp";
+        test::writeBytes(path, "previous");
+        {
+            BmpFileWriter writer;
+            std::string reason;
+            QVERIFY(writer.open(path, 2, 2, 3780, &reason));
+            const std::uint32_t row[2] = {0xFF0000FF, 0xFF00FF00};
+            QVERIFY(writer.writeRow(row, &reason));
+            QVERIFY(!writer.commit(&reason));
+            QVERIFY(!reason.empty());
+        }
+        QCOMPARE(readBytes(path), "previous");
+        QCOMPARE(QDir(QString::fromStdString(t.folder())).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"board.bmp", "virlo.cfg"}));
+    }
+
+    void savePictureAsksAndPutsTheProjectFileBack() {
+        test::ExportApp t;
+        t.a().state.currentFileName = "p.vlp";
+        t.a().state.currentFileFolder = "/work/";
+        t.toolkit.saveChoices.push_back(t.folder() + "b.bmp");
+        savePicture(t.a());
+        QCOMPARE(t.toolkit.saveDialogs.back().filter, "Punktgrafikk (*.bmp)|*.bmp");
+        QCOMPARE(t.toolkit.saveDialogs.back().defaultExtension, "bmp");
+        QCOMPARE(t.toolkit.savedBitmaps, std::vector<std::string>{t.folder() + "b.bmp"});
+        QCOMPARE(t.a().state.currentFileName, "p.vlp");
+        QCOMPARE(t.a().state.currentFileFolder, "/work/");
+        QVERIFY(t.toolkit.messages.empty());
+
+        savePicture(t.a()); // cancelled
+        QCOMPARE(t.toolkit.savedBitmaps.size(), size_t(1));
+    }
+
+    void failedAndRefusedPicturesAreSaid() {
+        test::ExportApp t;
+        t.toolkit.bitmapFailure = "Det er ikke mer plass på disken.";
+        t.toolkit.saveChoices.push_back("/x/b.bmp");
+        savePicture(t.a());
+        QCOMPARE(t.toolkit.messages.back().text,
+                 "Filen '/x/b.bmp' kunne ikke lagres.\nDet er ikke mer plass på disken.");
+
+        // Too large for the format: said before any file is asked for.
+        t.toolkit.pictureSize = {100000, 100000};
+        savePicture(t.a());
+        QCOMPARE(t.toolkit.saveDialogs.size(), size_t(1));
+        QCOMPARE(t.toolkit.messages.back().text,
+                 "Brettet er for stort til å lagres som BMP-bilde (100000 × 100000 punkter). "
+                 "Zoom ut eller komprimér brettet.");
+
+        copyPictureToClipboard(t.a());
+        QCOMPARE(t.toolkit.clipboardImages, 0);
+        QCOMPARE(t.toolkit.messages.size(), size_t(3));
+
+        t.toolkit.pictureSize = {800, 600};
+        copyPictureToClipboard(t.a());
+        QCOMPARE(t.toolkit.clipboardClears, 1);
+        QCOMPARE(t.toolkit.clipboardImages, 1);
+    }
+
+    void printingPutsTheAreaOnOnePage() {
+        test::ExportApp t;
+        QWidget area;
+        area.resize(400, 300);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(t.folder() + "print.pdf"));
+        QVERIFY(printWidget(area, printer));
+        const std::string pdf = readBytes(t.folder() + "print.pdf");
+        QVERIFY(pdf.starts_with("%PDF"));
+        QVERIFY(pdf.find("/Count 1") != std::string::npos);
+    }
+};
+
+VIRLO_TEST(PictureTest)
+#include "picture_test.moc"

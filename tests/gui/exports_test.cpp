@@ -1,0 +1,227 @@
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <filesystem>
+
+#include "board/editfixture.h"
+#include "board/redraw.h"
+#include "board/view.h"
+#include "export/qt/methodinfoform.h"
+#include "export/textsummary.h"
+#include "platform/qt/surfacepainter.h"
+#include "support/guiapp.h"
+#include "support/testmain.h"
+
+using namespace virlo;
+
+namespace {
+
+// The process's working directory moved into a folder of the test's own while it runs.
+struct WorkingDirectory {
+    WorkingDirectory() : previous(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
+    ~WorkingDirectory() { QDir::setCurrent(previous); }
+    std::string page() const { return dir.path().toStdString() + "/VirloTemp.html"; }
+    QTemporaryDir dir;
+    QString previous;
+};
+
+// A plan of two methods with Norwegian letters, drawn, with the first one selected.
+struct Plan {
+    Plan() {
+        QApplication::setActiveWindow(gui.window.get());
+        test::addCell(app(), "Mørkegrå", 20, 20, 12632256, 0, "Fremgangsmåte: les, skriv, lær");
+        test::addCell(app(), "Blåbær", 80, 20);
+        app().store.addLink(makeLinkRecord("Mørkegrå", "Blåbær"));
+        redrawAll(app());
+        app().state.selectedCell = 0;
+    }
+    App& app() { return *gui.app; }
+    BoardWidget* board() { return gui.window->board(); }
+    MethodInfoForm* form() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "methodInfoForm")
+                return qobject_cast<MethodInfoForm*>(w);
+        return nullptr;
+    }
+    void ctrl(Qt::Key key) { QTest::keyClick(board(), key, Qt::ControlModifier); }
+
+    test::GuiApp gui;
+};
+
+bool exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+} // namespace
+
+class ExportsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void exportItemsAreConnected() {
+        test::GuiApp gui;
+        for (const char* name : {"saveAsPictureMenu", "saveAsTextMenu", "saveAsHTMLMenu",
+                                 "copyscheme", "copypicture", "cellInfoMenu"})
+            QVERIFY2(gui.window->item(name)->isEnabled(), name);
+        QVERIFY(!gui.window->item("printproject")->isEnabled());
+    }
+
+    // Ctrl+T puts the summary on the clipboard, Ctrl+C the board's picture and nothing else.
+    void clipboardTextAndPicture() {
+        Plan p;
+        p.ctrl(Qt::Key_T);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QCOMPARE(clipboard->text(),
+                 QString::fromStdString(buildMethodText(p.app(), 0) + buildMethodText(p.app(), 1)));
+        p.ctrl(Qt::Key_C);
+        const QImage image = clipboard->image();
+        QCOMPARE(image.size(), p.board()->size());
+        QVERIFY(clipboard->text().isEmpty());
+    }
+
+    void infoWindowShowsTheSelectedMethod() {
+        WorkingDirectory cwd;
+        Plan p;
+        p.ctrl(Qt::Key_Z);
+        MethodInfoForm* form = p.form();
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(form->windowTitle(), "Metodeinfo/prosjektinfo");
+        QCOMPARE(form->parentWidget(), nullptr);
+        QVERIFY(!p.gui.window->isEnabled());
+        auto* view = form->findChild<QTextBrowser*>("methodInfoBox");
+        const QString text = view->toPlainText();
+        QVERIFY2(text.contains("Mørkegrå") && text.contains("Fremgangsmåte: les, skriv, lær") &&
+                     text.contains("Blåbær"),
+                 qPrintable(text));
+        QVERIFY(exists(cwd.page()));
+        QCOMPARE(p.app().state.tempFolder, cwd.dir.path().toStdString() + "/");
+
+        // The page goes from the folder it was written to, wherever the process is now.
+        WorkingDirectory elsewhere;
+        QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QVERIFY(p.gui.window->isEnabled());
+        QVERIFY(!exists(cwd.page()));
+        QVERIFY(view->toPlainText().isEmpty());
+    }
+
+    // Without a selection the window shows the whole project; the action key with a selected
+    // cell shows that method.
+    void projectPageAndTheActionKey() {
+        WorkingDirectory cwd;
+        Plan p;
+        p.app().store.projectName = "Prosjekt";
+        p.app().state.selectedCell = -1;
+        p.gui.window->item("cellInfoMenu")->trigger();
+        QVERIFY(p.form()
+                    ->findChild<QTextBrowser*>("methodInfoBox")
+                    ->toPlainText()
+                    .startsWith("Prosjekt"));
+        QTest::keyClick(p.form(), Qt::Key_Escape);
+        QVERIFY(!p.form()->isVisible());
+        QVERIFY(p.gui.window->isEnabled());
+
+        p.app().state.selectedCell = 1;
+        QTest::keyClick(p.board(), Qt::Key_K);
+        QVERIFY(p.form()->isVisible());
+        QVERIFY(!p.gui.window->isEnabled());
+        QVERIFY(p.form()
+                    ->findChild<QTextBrowser*>("methodInfoBox")
+                    ->toPlainText()
+                    .startsWith("Blåbær"));
+        // Enter presses OK also while the view has the focus.
+        QTest::keyClick(p.form()->findChild<QTextBrowser*>("methodInfoBox"), Qt::Key_Return);
+        QVERIFY(!p.form()->isVisible());
+        QVERIFY(!exists(cwd.page()));
+    }
+
+    // OK keeps the window for the next opening, at its size; a close request ends it, and the
+    // next opening starts from the first size.
+    void okHidesAndCloseDestroys() {
+        WorkingDirectory cwd;
+        Plan p;
+        p.ctrl(Qt::Key_Z);
+        QPointer<MethodInfoForm> form = p.form();
+        const double dpi = form->logicalDpiX();
+        const QSize first(twipsToPixels(11505, dpi), twipsToPixels(8820, dpi));
+        QCOMPARE(form->size(), first);
+        form->resize(500, 400);
+        QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        p.ctrl(Qt::Key_Z);
+        QCOMPARE(p.form(), form.data());
+        QCOMPARE(form->size(), QSize(500, 400));
+
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(form.isNull());
+        QVERIFY(p.gui.window->isEnabled());
+        QVERIFY(!exists(cwd.page()));
+        p.ctrl(Qt::Key_Z);
+        QCOMPARE(p.form()->size(), first);
+    }
+
+    void layoutFollowsTheWindow() {
+        WorkingDirectory cwd;
+        Plan p;
+        p.ctrl(Qt::Key_Z);
+        MethodInfoForm* form = p.form();
+        const double dpi = form->logicalDpiX();
+        auto twips = [dpi](int v) { return v * 1440.0 / dpi; };
+        auto at = [dpi](double t) { return static_cast<int>(std::lround(t / 1440.0 * dpi)); };
+        auto pixels = [at](double t) { return at(std::max(0.0, t)); }; // sizes are never negative
+        QWidget* button = form->findChild<QPushButton*>("Command1");
+        QWidget* view = form->findChild<QTextBrowser*>("methodInfoBox");
+        for (QSize size : {QSize(801, 600), QSize(1200, 333), QSize(10, 10)}) {
+            form->resize(size);
+            const QSize outer = form->frameGeometry().size();
+            QCOMPARE(button->size(), QSize(pixels(1215), pixels(615)));
+            QVERIFY(std::abs(button->x() + button->width() / 2.0 - outer.width() / 2.0) <= 1);
+            QCOMPARE(button->y(), at(twips(outer.height()) - 2 * 615));
+            QCOMPARE(view->pos(), QPoint(at(120), at(120)));
+            QCOMPARE(view->width(), pixels(twips(outer.width()) - 480));
+            QCOMPARE(view->height(), pixels(twips(outer.height()) - 1710));
+        }
+    }
+
+    // When the page cannot be written the user is told and no window opens on an old page.
+    void unwritableWorkingDirectory() {
+        Plan p;
+        {
+            WorkingDirectory cwd;
+            p.ctrl(Qt::Key_Z);
+            QTest::keyClick(p.form(), Qt::Key_Escape);
+        }
+        WorkingDirectory cwd;
+        QVERIFY(std::filesystem::remove(cwd.dir.path().toStdString()));
+        QString said;
+        test::answerNextMessageBox("OK", &said);
+        p.ctrl(Qt::Key_Z);
+        QVERIFY2(said.startsWith("Siden kan ikke vises"), qPrintable(said));
+        QVERIFY(!p.form()->isVisible());
+        QVERIFY(p.gui.window->isEnabled());
+    }
+
+    // The whole board at its size on screen, also after a zoom makes it larger than the window.
+    void bitmapOfTheBoard() {
+        test::GuiApp gui;
+        const std::string path = gui.dir.path().toStdString() + "/board.bmp";
+        std::string reason;
+        QVERIFY(gui.toolkit.saveSurfaceBitmap(gui.app->canvas, path, &reason));
+        QImage empty(QString::fromStdString(path));
+        QCOMPARE(empty.size(), gui.window->board()->size());
+        QCOMPARE(empty.pixelColor(empty.width() / 2, empty.height() / 2),
+                 toQColor(gui.app->canvas.backgroundColor()));
+
+        zoomIn(*gui.app);
+        QVERIFY(gui.toolkit.saveSurfaceBitmap(gui.app->canvas, path, &reason));
+        QImage zoomed(QString::fromStdString(path));
+        QCOMPARE(zoomed.size(), gui.window->board()->size());
+        QVERIFY(zoomed.width() > empty.width() && zoomed.height() > empty.height());
+    }
+};
+
+VIRLO_TEST(ExportsTest)
+#include "exports_test.moc"

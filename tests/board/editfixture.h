@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "core/codec.h"
@@ -39,6 +40,21 @@ inline int addLinkRecord(App& app, const std::string& source, const std::string&
         makeBoxRecord(numberText(x1), numberText(y1), numberText(x2), numberText(y2)));
     return app.store.linkList.count() - 1;
 }
+
+// Everything an edit can change, to show that a refused or cancelled one changed nothing.
+struct Snapshot {
+    std::vector<std::string> items, sizes, links, linkSizes, procedures;
+    std::int32_t color, fill;
+    bool saved;
+    explicit Snapshot(const App& a)
+        : items(a.store.itemList.lines()), sizes(a.store.sizeList.lines()),
+          links(a.store.linkList.lines()), linkSizes(a.store.linkSizeList.lines()),
+          color(a.state.currentColor), fill(a.state.currentFillStyle), saved(a.state.isSaved) {
+        for (int i = 0; i <= a.store.itemList.count(); ++i)
+            procedures.push_back(a.store.getLongDescription(i));
+    }
+    bool operator==(const Snapshot&) const = default;
+};
 
 inline std::string cellField(const App& app, int i, const char* tag) {
     return getTagValue(app.store.itemList.line(i), tag);

@@ -11,6 +11,7 @@ using namespace virlo;
 using test::addCell;
 using test::addLinkRecord;
 using test::cellField;
+using test::Snapshot;
 
 namespace {
 
@@ -35,16 +36,6 @@ struct Board {
     test::TestApp t;
 };
 
-struct Snapshot {
-    std::vector<std::string> items, sizes, links, linkSizes;
-    std::int32_t color, fill;
-    bool saved;
-    explicit Snapshot(const App& a)
-        : items(a.store.itemList.lines()), sizes(a.store.sizeList.lines()),
-          links(a.store.linkList.lines()), linkSizes(a.store.linkSizeList.lines()),
-          color(a.state.currentColor), fill(a.state.currentFillStyle), saved(a.state.isSaved) {}
-    bool operator==(const Snapshot&) const = default;
-};
 
 // The fill rectangles painted since the display list held `from` operations.
 std::vector<Fill> paintedFills(const App& app, size_t from) {

@@ -11,6 +11,7 @@ using namespace virlo;
 using test::addCell;
 using test::addLinkRecord;
 using test::cellField;
+using test::Snapshot;
 
 namespace {
 
@@ -34,18 +35,6 @@ struct Board {
     test::TestApp t;
 };
 
-struct Snapshot {
-    std::vector<std::string> items, sizes, links, linkSizes, procedures;
-    bool saved;
-    explicit Snapshot(const App& a)
-        : items(a.store.itemList.lines()), sizes(a.store.sizeList.lines()),
-          links(a.store.linkList.lines()), linkSizes(a.store.linkSizeList.lines()),
-          saved(a.state.isSaved) {
-        for (int i = 0; i < a.store.itemList.count() + 1; ++i)
-            procedures.push_back(a.store.getLongDescription(i));
-    }
-    bool operator==(const Snapshot&) const = default;
-};
 
 } // namespace
 

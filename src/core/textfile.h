@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/replacingfile.h"
+
 namespace virlo {
 
 // The bytes of a whole file; nullopt with a reason when it cannot be read.
@@ -18,11 +20,6 @@ std::optional<std::string> readTextFile(const std::string& path, std::string* re
 bool fileExists(const std::string& path);
 // Size in bytes; 0 when there is no such file.
 std::uint64_t fileSize(const std::string& path);
-
-// Follow: through a symbolic link the file it points at is replaced and the link stays (a
-// user's plan in a linked folder). Replace: a link at the path is itself replaced, never
-// written through (a file of the program's own in a shared folder).
-enum class Links { Follow, Replace };
 
 // An existing file keeps its permission bits, and one whose bits give this user no write
 // access is refused. Where the folder takes no new file but the file itself can be written, it

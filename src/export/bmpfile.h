@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "export/replacingfile.h"
+#include "core/replacingfile.h"
 
 namespace virlo {
 

@@ -1,0 +1,176 @@
+#include "core/replacingfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/paths.h"
+#include "core/textfile.h"
+
+namespace virlo {
+namespace {
+
+constexpr size_t kBufferBytes = 1 << 20;
+
+// The file a path finally names, following symbolic links (relative ones from the link's own
+// folder), also when the last one points at a file that does not exist yet.
+bool resolveLinks(std::string path, std::string* resolved, int* error) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *resolved = path;
+            return true;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) {
+            *error = errno;
+            return false;
+        }
+        target.resize(static_cast<size_t>(n));
+        path = target.starts_with(kFolderSeparator) ? target : directoryOf(path) + target;
+    }
+    *error = ELOOP;
+    return false;
+}
+
+bool isMember(gid_t group) {
+    if (group == ::getegid())
+        return true;
+    gid_t groups[256];
+    const int n = ::getgroups(256, groups);
+    for (int k = 0; k < n; ++k)
+        if (groups[k] == group)
+            return true;
+    return false;
+}
+
+// Whether the file's own permission bits let this user write it. The bits are read as they
+// stand, also for the superuser, so a file the user made read-only stays as it is.
+bool modeAllowsWriting(const struct stat& st) {
+    if (st.st_uid == ::geteuid())
+        return (st.st_mode & S_IWUSR) != 0;
+    if (isMember(st.st_gid))
+        return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
+} // namespace
+
+ReplacingFile::~ReplacingFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+    }
+}
+
+bool ReplacingFile::fail(int errorNumber, std::string* reason) {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+        fd_ = -1;
+    }
+    if (reason)
+        *reason = systemErrorText(errorNumber);
+    return false;
+}
+
+bool ReplacingFile::open(const std::string& path, std::string* reason, Links links) {
+    mayWriteInPlace_ = false;
+    path_ = path;
+    int linkError = 0;
+    if (links == Links::Follow && !resolveLinks(path, &path_, &linkError))
+        return fail(linkError, reason);
+    struct stat target {};
+    exists_ = (links == Links::Follow ? ::stat(path_.c_str(), &target)
+                                      : ::lstat(path_.c_str(), &target)) == 0 &&
+              !S_ISLNK(target.st_mode);
+    if (exists_ && S_ISDIR(target.st_mode))
+        return fail(EISDIR, reason);
+    if (exists_ && !modeAllowsWriting(target)) {
+        if (reason)
+            *reason = "Filen er skrivebeskyttet.";
+        return false;
+    }
+    mode_ = target.st_mode & 0777;
+    owner_ = target.st_uid;
+    group_ = target.st_gid;
+
+    // A short temporary name fits beside any file name that fits.
+    const std::string folder = directoryOf(path_);
+    temp_ = (folder.empty() ? std::string("./") : folder) + ".virlo-XXXXXX";
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0) {
+        const int e = errno;
+        mayWriteInPlace_ = exists_ && (e == EACCES || e == EPERM);
+        return fail(e, reason);
+    }
+    buffer_.reserve(kBufferBytes);
+    return true;
+}
+
+bool ReplacingFile::write(std::string_view bytes, std::string* reason) {
+    if (fd_ < 0)
+        return fail(EBADF, reason);
+    if (buffer_.size() + bytes.size() < kBufferBytes) {
+        buffer_.append(bytes);
+        return true;
+    }
+    return flush(buffer_, reason) && flush(bytes, reason);
+}
+
+bool ReplacingFile::flush(std::string_view bytes, std::string* reason) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno, reason);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (bytes.data() == buffer_.data())
+        buffer_.clear();
+    return true;
+}
+
+bool ReplacingFile::commit(std::string* reason) {
+    if (fd_ < 0)
+        return fail(EBADF, reason);
+    if (!flush(buffer_, reason))
+        return false;
+    // An existing file keeps its permission bits and, where allowed, its owner; a new one gets
+    // the usual permissions. Only the superuser may give a file away.
+    mode_t mode = exists_ ? static_cast<mode_t>(mode_) : 0666;
+    if (exists_) {
+        if (::fchown(fd_, owner_, group_) != 0 && errno != EPERM)
+            return fail(errno, reason);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    if (::fchmod(fd_, mode) != 0 && errno != EPERM)
+        return fail(errno, reason);
+    if (::fsync(fd_) != 0)
+        return fail(errno, reason);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(temp_.c_str());
+        return fail(e, reason);
+    }
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp_.c_str());
+        return fail(e, reason);
+    }
+    return true;
+}
+
+} // namespace virlo

@@ -7,6 +7,7 @@
 
 #include "core/state.h"
 #include "core/store.h"
+#include "core/textfile.h"
 #include "platform/surface.h"
 #include "platform/toolkit.h"
 
@@ -29,6 +30,13 @@ struct App {
         std::function<void()> openMethodEditor; // fresh, for selectedCell or a new method
         std::function<void()> showMethodInfo;   // of the selected method
     } windows;
+
+    // The current project file as this program last read or wrote it, so that a save can tell
+    // when another program has changed it since.
+    struct ReadStamp {
+        std::string path;
+        FileStamp stamp;
+    } currentFileStamp;
 
     // The settings file could be neither read nor written; said once per run.
     bool settingsFallbackReported = false;

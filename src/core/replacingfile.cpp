@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,18 @@ bool modeAllowsWriting(const struct stat& st) {
     return (st.st_mode & S_IWOTH) != 0;
 }
 
+// A name beside the others that nothing uses yet, made by mkstemp and freed again so that a
+// hard link can take it.
+std::string freeTemporaryName(const std::string& folder) {
+    std::string name = (folder.empty() ? std::string("./") : folder) + ".virlo-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    ::unlink(name.c_str());
+    return name;
+}
+
 } // namespace
 
 ReplacingFile::~ReplacingFile() {
@@ -78,8 +91,9 @@ bool ReplacingFile::fail(int errorNumber, std::string* reason) {
     return false;
 }
 
-bool ReplacingFile::open(const std::string& path, std::string* reason, Links links) {
+bool ReplacingFile::open(const std::string& path, std::string* reason, Links links, Backup backup) {
     mayWriteInPlace_ = false;
+    backup_ = backup;
     path_ = path;
     int linkError = 0;
     if (links == Links::Follow && !resolveLinks(path, &path_, &linkError))
@@ -165,12 +179,34 @@ bool ReplacingFile::commit(std::string* reason) {
         ::unlink(temp_.c_str());
         return fail(e, reason);
     }
+    if (backup_ == Backup::KeepPrevious && exists_)
+        keepPrevious();
     if (::rename(temp_.c_str(), path_.c_str()) != 0) {
         const int e = errno;
         ::unlink(temp_.c_str());
         return fail(e, reason);
     }
     return true;
+}
+
+// The backup is a courtesy: when it cannot be made the save itself still goes on, and the
+// previous NAME~ stays as it was.
+void ReplacingFile::keepPrevious() const {
+    const std::string folder = directoryOf(path_);
+    const std::string backup = path_ + "~";
+    const std::string staged = freeTemporaryName(folder);
+    if (!staged.empty() && ::link(path_.c_str(), staged.c_str()) == 0) {
+        if (::rename(staged.c_str(), backup.c_str()) != 0)
+            ::unlink(staged.c_str());
+        return;
+    }
+    // A file system without hard links: the old bytes are copied, through a replacing file of
+    // their own, and keep the old file's permission bits.
+    const std::optional<std::string> bytes = readFileBytes(path_);
+    ReplacingFile copy;
+    if (bytes && copy.open(backup, nullptr, Links::Replace) && copy.write(*bytes, nullptr) &&
+        copy.commit(nullptr))
+        ::chmod(backup.c_str(), static_cast<mode_t>(mode_));
 }
 
 } // namespace virlo

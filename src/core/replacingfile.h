@@ -14,6 +14,11 @@ namespace virlo {
 // written through (a file of the program's own in a shared folder).
 enum class Links { Follow, Replace };
 
+// KeepPrevious: an existing file is kept as NAME~ beside the file replaced (one generation).
+// The old file is hard-linked to a temporary name that is renamed over NAME~ before the new
+// file is renamed over NAME, so NAME always holds the old or the new bytes.
+enum class Backup { None, KeepPrevious };
+
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -23,7 +28,8 @@ public:
 
     // False with a Norwegian reason when the file may not be replaced: a folder, a file whose
     // permission bits give this user no write access, or no temporary file beside it.
-    bool open(const std::string& path, std::string* reason, Links links = Links::Follow);
+    bool open(const std::string& path, std::string* reason, Links links = Links::Follow,
+              Backup backup = Backup::None);
     bool write(std::string_view bytes, std::string* reason);
     bool commit(std::string* reason);
 
@@ -35,12 +41,14 @@ public:
 private:
     bool flush(std::string_view bytes, std::string* reason);
     bool fail(int errorNumber, std::string* reason);
+    void keepPrevious() const;
 
     std::string path_; // the file replaced, links followed
     std::string temp_;
     std::string buffer_;
     int fd_ = -1;
     bool exists_ = false;
+    Backup backup_ = Backup::None;
     unsigned mode_ = 0; // of the existing file
     unsigned owner_ = 0, group_ = 0;
     bool mayWriteInPlace_ = false;

@@ -42,7 +42,12 @@ struct State {
     std::int16_t htmlCellsPerRow = 5;
     std::string tempFolder;
 
-    void markModified() { isSaved = false; }
+    // Counts every change, so the recovery copy knows whether there is anything new to keep.
+    std::uint64_t changeCount = 0;
+    void markModified() {
+        isSaved = false;
+        ++changeCount;
+    }
 };
 
 } // namespace virlo

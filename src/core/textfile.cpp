@@ -96,6 +96,14 @@ std::uint64_t fileSize(const std::string& path) {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+FileStamp fileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {true, static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 namespace {
 
 // For a folder that takes no new files: the file itself is rewritten. Its old content is gone
@@ -135,9 +143,9 @@ bool writeInPlace(const std::string& path, std::string_view bytes, std::string* 
 } // namespace
 
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* reason,
-                     Links links) {
+                     Links links, Backup backup) {
     ReplacingFile file;
-    if (!file.open(path, reason, links))
+    if (!file.open(path, reason, links, backup))
         return file.mayWriteInPlace() && writeInPlace(file.target(), bytes, reason);
     return file.write(bytes, reason) && file.commit(reason);
 }

@@ -23,9 +23,19 @@ std::uint64_t fileSize(const std::string& path);
 
 // An existing file keeps its permission bits, and one whose bits give this user no write
 // access is refused. Where the folder takes no new file but the file itself can be written, it
-// is written in place.
+// is written in place (without a backup: the folder takes none).
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* reason = nullptr,
-                     Links links = Links::Follow);
+                     Links links = Links::Follow, Backup backup = Backup::None);
+
+// What tells one version of a file from the next without reading it: its size and time of
+// last change. Two stamps of the same path are equal until someone writes the file.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0; // since the epoch
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(const std::string& path);
 
 // Collects UTF-8 lines, each ended by CR LF, and gives them as Windows-1252 bytes.
 class LineWriter {

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/records.h"
 #include "files/projectfile.h"
+#include "files/recovery.h"
 
 namespace virlo {
 namespace {
@@ -19,6 +20,9 @@ constexpr const char* kOpenQuestion =
     "Du har gjort endringer siden du sist lagret. Vil du lagre før du åpner en annen fil?";
 constexpr const char* kClosingQuestion =
     "Du har gjort endringer siden du sist lagret. Vil du lagre før du avslutter?";
+
+constexpr const char* kChangedElsewhereQuestion =
+    "Filen «%» er endret av et annet program siden den ble åpnet. Vil du overskrive den?";
 
 // "*.vlp" gives "vlp".
 std::string extensionOf(const std::string& pattern) {
@@ -41,6 +45,34 @@ bool mayDiscardChanges(App& app, const std::string& question) {
     default:
         return false;
     }
+}
+
+// The project file as written or read just now, so that the next save can tell whether
+// another program has been at it since.
+void rememberStamp(App& app, const std::string& path, const FileStamp& stamp) {
+    app.currentFileStamp = {path, stamp};
+}
+
+// Another program has written the current file since this one read or wrote it: the user says
+// whether to overwrite. A file gone since, or one this program never read, asks nothing.
+bool mayOverwriteCurrentFile(App& app) {
+    const State& s = app.state;
+    const std::string path = s.currentFileFolder + s.currentFileName;
+    const FileStamp now = fileStamp(path);
+    if (app.currentFileStamp.path != path || !now.exists || now == app.currentFileStamp.stamp)
+        return true;
+    std::string text = kChangedElsewhereQuestion;
+    text.replace(text.find('%'), 1, s.currentFileName);
+    return app.toolkit.messageBox(text, "", MessageIcon::Exclamation, MessageButtons::YesNo) ==
+           Answer::Yes;
+}
+
+SaveOutcome written(App& app) {
+    const State& s = app.state;
+    const std::string path = s.currentFileFolder + s.currentFileName;
+    rememberStamp(app, path, fileStamp(path));
+    removeRecoveryCopy();
+    return SaveOutcome::Written;
 }
 
 } // namespace
@@ -71,6 +103,7 @@ void newproject_Click(App& app) {
     fitBoardToWindow(app);
     canvas.move(0, 0);
     s.isSaved = true;
+    removeRecoveryCopy();
     redrawAll(app);
 }
 
@@ -84,24 +117,37 @@ bool openProjectDialog(App& app) {
     std::optional<ChosenFile> chosen = app.toolkit.openFileDialog(projectFileType());
     if (!chosen || chosen->fullPath.empty())
         return false;
+    return openProjectFile(app, chosen->fullPath);
+}
+
+bool openProjectFile(App& app, const std::string& fullPath) {
+    // Taken before the read: a change made while reading is then seen by the next save.
+    const FileStamp stamp = fileStamp(fullPath);
     std::string reason;
-    std::optional<std::string> doc = readProjectText(chosen->fullPath, &reason);
+    std::optional<std::string> doc = readProjectText(fullPath, &reason);
     if (!doc) {
-        app.toolkit.messageBox("Filen '" + chosen->fullPath + "' kan ikke åpnes.\n" + reason, "",
+        app.toolkit.messageBox("Filen '" + fullPath + "' kan ikke åpnes.\n" + reason, "",
                                MessageIcon::Exclamation, MessageButtons::Ok);
         return false;
     }
-    app.state.currentFileName = chosen->fileName;
-    app.state.currentFileFolder = directoryOf(chosen->fullPath);
+    app.state.currentFileName = fileNameOf(fullPath);
+    app.state.currentFileFolder = directoryOf(fullPath);
     loadProjectText(app, *doc);
+    rememberStamp(app, fullPath, stamp);
+    removeRecoveryCopy();
     return true;
 }
 
 SaveOutcome saveProject_Click(App& app) {
-    const State& s = app.state;
+    State& s = app.state;
     if (s.currentFileName.empty() || s.currentFileFolder.empty())
         return saveProjectAs_Click(app);
-    return writeProjectFile(app, s.currentFileName, s.currentFileFolder) ? SaveOutcome::Written
+    if (!mayOverwriteCurrentFile(app)) {
+        // What is on the board is now in no file at all.
+        s.markModified();
+        return SaveOutcome::Failed;
+    }
+    return writeProjectFile(app, s.currentFileName, s.currentFileFolder) ? written(app)
                                                                          : SaveOutcome::Failed;
 }
 
@@ -112,7 +158,7 @@ SaveOutcome saveProjectAs_Click(App& app) {
     if (!askSaveFileName(app, kProjectFilter, kProjectPattern))
         return SaveOutcome::Cancelled;
     if (writeProjectFile(app, s.currentFileName, s.currentFileFolder))
-        return SaveOutcome::Written;
+        return written(app);
     // The project is not in the chosen file, so that file does not become the current one.
     s.currentFileName = previousName;
     s.currentFileFolder = previousFolder;
@@ -124,7 +170,11 @@ void exitprogram_Click(App& app) {
 }
 
 bool mainWindowClosing(App& app) {
-    return mayDiscardChanges(app, kClosingQuestion);
+    if (!mayDiscardChanges(app, kClosingQuestion))
+        return false;
+    // The program ends as the user chose, so there is no crash to recover from.
+    removeRecoveryCopy();
+    return true;
 }
 
 bool askSaveFileName(App& app, const std::string& filter, const std::string& defaultPattern) {

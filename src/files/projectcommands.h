@@ -15,10 +15,12 @@ struct App;
 FileType projectFileType();
 
 // What a save came to. A cancelled file dialog is not a failure: the command it guards goes on.
+// Failed is also a save the user declined because another program changed the file.
 enum class SaveOutcome { Written, Cancelled, Failed };
 
 void newproject_Click(App& app);
 void openproject_Click(App& app);
+// Asks first when another program has changed the current file since it was read or written.
 SaveOutcome saveProject_Click(App& app);
 SaveOutcome saveProjectAs_Click(App& app);
 // Asks the main window to close, which runs mainWindowClosing first.
@@ -35,5 +37,8 @@ bool askSaveFileName(App& app, const std::string& filter, const std::string& def
 // Asks for a project file to open and reads it; it becomes the current project file. False
 // when the dialog was cancelled or the file could not be read (nothing has changed then).
 bool openProjectDialog(App& app);
+// Reads the file at fullPath as the current project file; a file that cannot be read is said
+// and changes nothing.
+bool openProjectFile(App& app, const std::string& fullPath);
 
 } // namespace virlo

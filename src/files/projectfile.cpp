@@ -284,7 +284,7 @@ bool writeProjectFile(App& app, const std::string& fileName, const std::string& 
     bool lossy = false;
     const std::string bytes = text.bytes(&lossy);
     std::string reason;
-    if (!writeFileSafely(path, bytes, &reason)) {
+    if (!writeFileSafely(path, bytes, &reason, Links::Follow, Backup::KeepPrevious)) {
         app.toolkit.messageBox("Prosjektet kunne ikke lagres i filen '" + path + "'.\n" + reason +
                                    "\nEndringene er ikke lagret.",
                                "", MessageIcon::Critical, MessageButtons::Ok);

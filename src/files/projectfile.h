@@ -20,10 +20,10 @@ std::string_view trimmedRecord(std::string_view record);
 std::string projectFileText(const App& app);
 
 // Writes the project to folder + fileName through a temporary file renamed over the target,
-// so a failed save never destroys the previous file. A failure is shown in a message box naming
-// the file and the reason, and leaves isSaved as it was; success makes isSaved true. Texts the
-// file's code page cannot hold, and texts that would not read back as typed, are reported
-// after the write.
+// so a failed save never destroys the previous file; the file replaced stays as NAME~. A failure is
+// shown in a message box naming the file and the reason, and leaves isSaved as it was; success
+// makes isSaved true. Texts the file's code page cannot hold, and texts that would not read back as
+// typed, are reported after the write.
 bool writeProjectFile(App& app, const std::string& fileName, const std::string& folder);
 
 // What the scanner finds in a project text, before it goes into the store.

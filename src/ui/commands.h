@@ -8,7 +8,7 @@ class MainWindow;
 
 void connectCommands(MainWindow& window, App& app);
 
-// The file menu and the closing question.
+// The file menu, the closing question and the recovery copy.
 void connectFileCommands(MainWindow& window, App& app);
 // Zoom, compress and reset view.
 void connectViewCommands(MainWindow& window, App& app);

@@ -2,6 +2,7 @@
 #include "files/projectcommands.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
+#include "ui/recoverykeeper.h"
 
 namespace virlo {
 
@@ -12,6 +13,7 @@ void connectFileCommands(MainWindow& window, App& app) {
     window.setCommand("saveProjectAs", [&app] { saveProjectAs_Click(app); });
     window.setCommand("exitprogram", [&app] { exitprogram_Click(app); });
     window.setClosingQuestion([&app] { return mainWindowClosing(app); });
+    new RecoveryKeeper(app, &window);
 }
 
 } // namespace virlo

@@ -4,13 +4,15 @@
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
+#include <cstdlib>
 
 #include "app/app.h"
-#include "ui/startup.h"
+#include "files/projectcommands.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/qttoolkit.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
+#include "ui/startup.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -38,5 +40,10 @@ int main(int argc, char** argv) {
     virlo::startUp(app, environment);
     if (toolkit.endRequested())
         return 0;
+    // For the crash tests only: opens a plan as the file menu would and marks it changed, so a
+    // program killed from outside has unsaved work although no one is at its keyboard.
+    if (const char* plan = std::getenv("VIRLO_TEST_OPEN_CHANGED"))
+        if (virlo::openProjectFile(app, plan))
+            app.state.markModified();
     return QApplication::exec();
 }

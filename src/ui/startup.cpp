@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/records.h"
 #include "files/commandline.h"
+#include "files/recovery.h"
 
 namespace virlo {
 
@@ -36,8 +37,11 @@ void startUp(App& app, const StartupEnvironment& environment) {
     s.quoteChar = "\"";
     readConfig(app);
     boardScaleSetup(app);
+    // Restored work is on the board unsaved; a file named on the command line would replace it
+    // unasked, so it is not opened then.
+    if (offerRecoveryCopies(app))
+        return;
     openCommandLineFile(app);
 }
-
 
 } // namespace virlo

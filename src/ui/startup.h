@@ -1,6 +1,6 @@
 // Start-up: from the program's path and command line to an idle board. It fills the state with
-// its defaults, reads the settings file, sets up the board's scale and opens the project file
-// named on the command line.
+// its defaults, reads the settings file, sets up the board's scale, offers the work of a
+// program that did not end normally and opens the project file named on the command line.
 #pragma once
 
 #include <string>

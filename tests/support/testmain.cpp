@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <vector>
 
@@ -20,6 +21,9 @@ int registerTest(TestFactory factory) {
 } // namespace virlo::test
 
 int main(int argc, char** argv) {
+    // Start-up looks for recovery copies in the user's state folder: the tests have their own.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication application(argc, argv);
     int failed = 0;
     for (auto& factory : virlo::test::registry()) {

@@ -1,0 +1,58 @@
+#include "ui/recoverykeeper.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QThread>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "files/recovery.h"
+
+namespace virlo {
+namespace {
+
+int intervalMs() {
+    constexpr int kMinute = 60 * 1000;
+    const char* text = std::getenv("VIRLO_RECOVERY_INTERVAL_MS");
+    const int ms = text ? std::atoi(text) : 0;
+    return ms > 0 ? ms : kMinute;
+}
+
+} // namespace
+
+RecoveryKeeper::RecoveryKeeper(App& app, QObject* parent) : QObject(parent), app_(app) {
+    timer_.setInterval(intervalMs());
+    connect(&timer_, &QTimer::timeout, this, [this] { due_ = true; });
+    timer_.start();
+    // The copy is made only where the event loop is about to wait: never in the middle of a
+    // command that lets pending events run, nor while a message box waits for its answer.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &RecoveryKeeper::copyWhenIdle);
+}
+
+void RecoveryKeeper::copyWhenIdle() {
+    if (!due_ || QThread::currentThread()->loopLevel() != 1 || QApplication::activePopupWidget())
+        return;
+    due_ = false;
+    if (!recoveryCopyDue(app_, lastCopiedChange_))
+        return;
+    const std::uint64_t change = app_.state.changeCount;
+    std::string reason;
+    if (writeRecoveryCopy(app_, &reason)) {
+        lastCopiedChange_ = change;
+        return;
+    }
+    // Said once: a box every minute would stop the work it is meant to protect.
+    if (failureReported_)
+        return;
+    failureReported_ = true;
+    QTimer::singleShot(0, this, [this, reason] {
+        app_.toolkit.messageBox("Virlo kunne ikke lagre en gjenopprettingskopi i «" +
+                                    recoveryFolder() + "».\n" + reason +
+                                    "\nEndringene er ikke sikret mot krasj før du lagrer.",
+                                "", MessageIcon::Exclamation, MessageButtons::Ok);
+    });
+}
+
+} // namespace virlo

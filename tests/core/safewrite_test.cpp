@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "core/textfile.h"
@@ -144,6 +146,65 @@ private slots:
         ::chmod(folder.c_str(), 0755);
         QVERIFY2(written, reason.c_str());
         QCOMPARE(contents(path), std::string("new"));
+    }
+
+    // One generation: NAME~ holds the bytes the last save replaced, with their permission bits;
+    // a first save makes none, and a write without the option leaves NAME~ alone.
+    void theReplacedFileIsKeptAsBackup() {
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString();
+        const std::string path = folder + "/plan.vlp";
+        std::string reason;
+        QVERIFY2(writeFileSafely(path, "first", &reason, Links::Follow, Backup::KeepPrevious),
+                 reason.c_str());
+        QCOMPARE(namesIn(folder), QStringList({"plan.vlp"}));
+        ::chmod(path.c_str(), 0640);
+        QVERIFY(writeFileSafely(path, "second", &reason, Links::Follow, Backup::KeepPrevious));
+        QCOMPARE(contents(path + "~"), std::string("first"));
+        QCOMPARE(modeOf(path + "~"), mode_t{0640});
+        QVERIFY(writeFileSafely(path, "third", &reason, Links::Follow, Backup::KeepPrevious));
+        QCOMPARE(contents(path), std::string("third"));
+        QCOMPARE(contents(path + "~"), std::string("second"));
+        QVERIFY(writeFileSafely(path, "fourth", &reason));
+        QCOMPARE(contents(path + "~"), std::string("second"));
+        QCOMPARE(namesIn(folder), QStringList({"plan.vlp", "plan.vlp~"}));
+    }
+
+    void theBackupOfALinkedFileIsBesideTheFile() {
+        QTemporaryDir dir;
+        const std::string base = dir.path().toStdString();
+        QDir(dir.path()).mkpath("real");
+        QDir(dir.path()).mkpath("links");
+        put(base + "/real/plan.vlp", "old");
+        QCOMPARE(::symlink("../real/plan.vlp", (base + "/links/plan.vlp").c_str()), 0);
+        std::string reason;
+        QVERIFY(writeFileSafely(base + "/links/plan.vlp", "new", &reason, Links::Follow,
+                                Backup::KeepPrevious));
+        QCOMPARE(contents(base + "/real/plan.vlp~"), std::string("old"));
+        QCOMPARE(namesIn(base + "/links"), QStringList({"plan.vlp"}));
+        QVERIFY(isLink(base + "/links/plan.vlp"));
+    }
+
+    // Someone reading the file while it is saved over and over always finds one, whole.
+    void theFileIsNeverMissingWhileTheBackupIsMade() {
+        QTemporaryDir dir;
+        const std::string path = dir.path().toStdString() + "/plan.vlp";
+        put(path, "version 0");
+        std::atomic<bool> done = false;
+        std::atomic<int> missing = 0;
+        std::thread reader([&] {
+            while (!done)
+                if (contents(path).rfind("version ", 0) != 0)
+                    ++missing;
+        });
+        std::string reason;
+        for (int k = 1; k <= 100; ++k)
+            writeFileSafely(path, "version " + std::to_string(k), &reason, Links::Follow,
+                            Backup::KeepPrevious);
+        done = true;
+        reader.join();
+        QCOMPARE(missing.load(), 0);
+        QCOMPARE(contents(path + "~"), std::string("version 99"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "support/testmain.h"
 
 using namespace virlo;
+using test::OpenedDemo;
 using test::readBytes;
 using test::writeBytes;
 
@@ -15,21 +16,6 @@ namespace {
 
 constexpr const char* kChangedQuestion =
     "Filen «demo.vlp» er endret av et annet program siden den ble åpnet. Vil du overskrive den?";
-
-// The demo opened through the file menu and then changed on the board.
-struct OpenedDemo {
-    OpenedDemo() {
-        t.start();
-        path = t.folder() + "demo.vlp";
-        writeBytes(path, test::demoBytes());
-        t.toolkit.openChoices = {path};
-        openproject_Click(*t.app);
-        t.app->store.projectName = "Changed";
-        t.app->state.markModified();
-    }
-    test::TestApp t;
-    std::string path;
-};
 
 // Another writer: same size, only the time moves; or other bytes altogether.
 void changeElsewhere(const std::string& path, bool sameSize) {

@@ -9,6 +9,7 @@
 #include "support/testmain.h"
 
 using namespace virlo;
+using test::OpenedDemo;
 using test::readBytes;
 using test::writeBytes;
 
@@ -27,23 +28,6 @@ void checkQuestion(const test::ShownMessage& m, const char* text) {
     QCOMPARE(m.icon, MessageIcon::Exclamation);
     QCOMPARE(m.buttons, MessageButtons::YesNoCancel);
 }
-
-// A started program with the demo opened from folder()/demo.vlp, then changed.
-struct OpenedDemo {
-    OpenedDemo() {
-        t.start();
-        path = t.folder() + "demo.vlp";
-        writeBytes(path, test::demoBytes());
-        t.toolkit.openChoices = {path};
-        openproject_Click(*t.app);
-        t.app->store.projectName = "Changed";
-        t.app->state.markModified();
-        t.toolkit.messages.clear();
-        t.toolkit.openDialogs.clear();
-    }
-    test::TestApp t;
-    std::string path;
-};
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "core/numbers.h"
 #include "core/records.h"
+#include "files/projectcommands.h"
 #include "support/testapp.h"
 
 namespace virlo::test {
@@ -56,5 +57,22 @@ inline const std::string kValidHeader = "<?xml version=\"1.0\"?>\r\n"
                                         "<nameFontSize> 6</nameFontSize>"
                                         "<infoFontSize> 4</infoFontSize>"
                                         "<fontName>Arial</fontName>\r\n";
+
+// A started program with the demo opened from folder()/demo.vlp, then changed.
+struct OpenedDemo {
+    OpenedDemo() {
+        t.start();
+        path = t.folder() + "demo.vlp";
+        writeBytes(path, test::demoBytes());
+        t.toolkit.openChoices = {path};
+        openproject_Click(*t.app);
+        t.app->store.projectName = "Changed";
+        t.app->state.markModified();
+        t.toolkit.messages.clear();
+        t.toolkit.openDialogs.clear();
+    }
+    test::TestApp t;
+    std::string path;
+};
 
 } // namespace virlo::test

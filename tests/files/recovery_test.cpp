@@ -54,18 +54,12 @@ std::string abandonOwnCopy(const StateHome& home) {
     return stem;
 }
 
-// A program whose opened demo has unsaved changes: a new method with a long description.
-struct ChangedDemo {
+// A program whose opened demo has unsaved changes, among them a new method with a procedure.
+struct ChangedDemo : test::OpenedDemo {
     ChangedDemo() {
-        t.start();
-        path = t.folder() + "demo.vlp";
-        writeBytes(path, test::demoBytes());
-        QVERIFY(openProjectFile(*t.app, path));
         test::addMethod(*t.app, 500, 90, "Delta", "Ny", "Steg 1\r\nSteg 2");
         t.app->state.markModified();
     }
-    test::TestApp t;
-    std::string path;
 };
 
 } // namespace

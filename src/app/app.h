@@ -13,7 +13,8 @@
 
 namespace virlo {
 
-struct BoxCache; // parsed copies of the box records, kept by hit testing
+struct BoxCache;   // parsed copies of the box records, kept by hit testing
+class CellLayouts; // the cells' layouts, kept by cell drawing
 
 struct App {
     App(Toolkit& toolkit, const TextMetrics& metrics) : toolkit(toolkit), canvas(metrics) {}
@@ -43,6 +44,10 @@ struct App {
 
     // Hit testing's copies of sizeList and linkSizeList, re-read line by line when they change.
     mutable std::shared_ptr<BoxCache> boxCache;
+    // The layout of each cell's texts as last measured, made on the first drawing unless
+    // cells are to measure on every drawing.
+    bool keepCellLayouts = true;
+    std::shared_ptr<CellLayouts> cellLayouts;
 };
 
 } // namespace virlo

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "app/app.h"
+#include "board/celllayout.h"
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "core/records.h"
@@ -130,10 +132,11 @@ private:
 
 } // namespace
 
-float drawWrappedText(App& app, std::string_view text, float width, float y, bool print) {
-    Surface& canvas = app.canvas;
-    const float lineStart = canvas.currentX();
-    canvas.setCurrentY(y);
+namespace {
+
+// The lines greedy filling makes of text in the surface's current font.
+std::vector<TextLine> wrapLines(const Surface& canvas, std::string_view text, float width) {
+    std::vector<TextLine> lines;
     // Lines are ranges of the text: [begin, end) for the line being filled and the one before.
     size_t begin = 0;
     size_t end = 0;
@@ -144,10 +147,7 @@ float drawWrappedText(App& app, std::string_view text, float width, float y, boo
         const size_t tokenStart = static_cast<size_t>(token.data() - text.data());
         end = tokenStart + token.size();
         if (lineWidth.exceedsWith(token, end)) {
-            if (print)
-                canvas.print(text.substr(previousBegin, previousEnd - previousBegin));
-            canvas.setCurrentY(canvas.currentY() + canvas.lineHeight());
-            canvas.setCurrentX(lineStart);
+            lines.push_back({previousBegin, previousEnd});
             // The space that ended the previous line does not begin the next one.
             begin = token.starts_with(' ') ? tokenStart + 1 : tokenStart;
             lineWidth.restart(begin);
@@ -156,11 +156,101 @@ float drawWrappedText(App& app, std::string_view text, float width, float y, boo
         previousBegin = begin;
         previousEnd = end;
     }
-    if (print)
-        canvas.print(text.substr(begin, end - begin));
-    canvas.setCurrentY(canvas.currentY() + canvas.lineHeight());
-    canvas.setCurrentX(lineStart);
+    lines.push_back({begin, end});
+    return lines;
+}
+
+// Prints the lines (when print is set) one below the other from y, each from the current x, and
+// returns the y below the last. widths, when given, are the lines' widths measured before.
+float printLines(Surface& canvas, std::string_view text, const std::vector<TextLine>& lines,
+                 const std::vector<float>* widths, float y, bool print) {
+    const float lineStart = canvas.currentX();
+    canvas.setCurrentY(y);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string_view line = text.substr(lines[k].begin, lines[k].end - lines[k].begin);
+        if (print) {
+            if (widths)
+                canvas.print(line, (*widths)[k]);
+            else
+                canvas.print(line);
+        }
+        canvas.setCurrentY(canvas.currentY() + canvas.lineHeight());
+        canvas.setCurrentX(lineStart);
+    }
     return canvas.currentY();
+}
+
+} // namespace
+
+float drawWrappedText(App& app, std::string_view text, float width, float y, bool print) {
+    Surface& canvas = app.canvas;
+    return printLines(canvas, text, wrapLines(canvas, text, width), nullptr, y, print);
+}
+
+namespace {
+
+float cellWidthFor(const State& s, float nameWidth) {
+    float w = nameWidth > s.minimumCellWidth ? nameWidth : s.minimumCellWidth;
+    if (nameWidth > s.maximumCellWidth)
+        w = s.maximumCellWidth;
+    return w;
+}
+
+std::vector<float> lineWidths(const Surface& canvas, std::string_view text,
+                              const std::vector<TextLine>& lines) {
+    std::vector<float> widths;
+    widths.reserve(lines.size());
+    for (const TextLine& line : lines)
+        widths.push_back(canvas.textWidth(text.substr(line.begin, line.end - line.begin)));
+    return widths;
+}
+
+// The cell's layout, measured only when no layout is kept for its texts in the current fonts,
+// zoom and widths; null when layouts are not kept. Measuring leaves the font changed.
+const CellLayout* layoutFor(App& app, std::string_view name, std::string_view description) {
+    if (!app.keepCellLayouts)
+        return nullptr;
+    if (!app.cellLayouts)
+        app.cellLayouts = std::make_shared<CellLayouts>();
+    CellLayouts& layouts = *app.cellLayouts;
+    const State& s = app.state;
+    Surface& canvas = app.canvas;
+    layouts.prune(static_cast<size_t>(app.store.itemList.count()));
+    const LayoutContext context{canvas.fontName(),
+                                s.nameFontSize * s.zoomFactor,
+                                s.infoFontSize * s.zoomFactor,
+                                canvas.unitLength(),
+                                s.minimumCellWidth,
+                                s.maximumCellWidth};
+    if (const CellLayout* kept = layouts.find(context, name, description))
+        return kept;
+    CellLayout layout;
+    setNameFont(app);
+    layout.nameWidth = canvas.textWidth(name);
+    layout.w = cellWidthFor(s, layout.nameWidth);
+    layout.nameLines = wrapLines(canvas, name, layout.w);
+    layout.nameWidths = lineWidths(canvas, name, layout.nameLines);
+    setDescriptionFont(app);
+    layout.descriptionLines = wrapLines(canvas, description, layout.w);
+    layout.descriptionWidths = lineWidths(canvas, description, layout.descriptionLines);
+    return &layouts.keep(name, description, std::move(layout));
+}
+
+// The name or the description wrapped to w from y, from the kept layout when there is one.
+float wrapped(App& app, const CellLayout* layout, bool isName, std::string_view text, float w,
+              float y, bool print) {
+    if (!layout)
+        return drawWrappedText(app, text, w, y, print);
+    const auto& lines = isName ? layout->nameLines : layout->descriptionLines;
+    const auto& widths = isName ? layout->nameWidths : layout->descriptionWidths;
+    return printLines(app.canvas, text, lines, &widths, y, print);
+}
+
+} // namespace
+
+void setCellLayoutCaching(App& app, bool on) {
+    app.keepCellLayouts = on;
+    app.cellLayouts.reset();
 }
 
 void drawCell(App& app, int i) {
@@ -174,8 +264,9 @@ void drawCell(App& app, int i) {
     const std::int32_t color = roundToInt32(numberValue(getTagValue(record, "cellColor")));
     const int pattern = roundToInt16(numberValue(getTagValue(record, "cellFillStyle")));
 
+    const CellLayout* layout = name.empty() ? nullptr : layoutFor(app, name, description);
     setNameFont(app);
-    const float nameWidth = canvas.textWidth(name);
+    const float nameWidth = layout ? layout->nameWidth : canvas.textWidth(name);
     setDescriptionFont(app);
     growSurfaceFor(app, x, y);
     if (name.empty())
@@ -189,19 +280,20 @@ void drawCell(App& app, int i) {
     const float fx = static_cast<float>(x);
     const float fy = static_cast<float>(y);
     canvas.setCurrentPosition(fx, fy);
-    float w = nameWidth > s.minimumCellWidth ? nameWidth : s.minimumCellWidth;
-    if (nameWidth > s.maximumCellWidth)
-        w = s.maximumCellWidth;
+    const float w = cellWidthFor(s, nameWidth);
 
     // Layout comes from this measuring pass only; the printing passes follow the same lines.
     setNameFont(app);
-    const float nameBottom = drawWrappedText(app, name, w, fy, false);
+    const float nameBottom = wrapped(app, layout, true, name, w, fy, false);
     setDescriptionFont(app);
-    const float bottom = drawWrappedText(app, description, w, nameBottom, false);
+    const float bottom = wrapped(app, layout, false, description, w, nameBottom, false);
 
     const double right = static_cast<double>(x) + static_cast<double>(w) + 1;
     growSurfaceForBox(app, narrowToFloat(right), bottom + 1);
 
+    // The cell's drawing is one layer of the picture, so a later drawing that hides it
+    // takes its place.
+    canvas.beginLayer(static_cast<std::uint64_t>(i));
     canvas.setFillPattern(pattern);
     canvas.setFillColor(color);
     canvas.rectangle(fx - 1, fy - 1, fx + w + 1, bottom + 1);
@@ -210,13 +302,14 @@ void drawCell(App& app, int i) {
 
     canvas.setCurrentPosition(fx, fy);
     setNameFont(app);
-    drawWrappedText(app, name, w, fy, true);
+    wrapped(app, layout, true, name, w, fy, true);
 
     canvas.setCurrentPosition(fx, nameBottom);
     setDescriptionFont(app);
     if (!selected)
         canvas.setPenColor(kBlack);
-    drawWrappedText(app, description, w, canvas.currentY(), true);
+    wrapped(app, layout, false, description, w, canvas.currentY(), true);
+    canvas.endLayer();
 
     app.store.sizeList.replace(i, makeBoxRecord(numberText(outside(x)), numberText(outside(y)),
                                                 numberText(right), numberText(bottom + 1)));

@@ -22,4 +22,8 @@ float drawWrappedText(App& app, std::string_view text, float width, float y, boo
 // Draws cell i and writes line i of sizeList; a cell with an empty name draws nothing.
 void drawCell(App& app, int i);
 
+// Whether cells keep their layouts between drawings (the default). Off, every drawing measures
+// afresh; the picture and the box records are the same either way.
+void setCellLayoutCaching(App& app, bool on);
+
 } // namespace virlo

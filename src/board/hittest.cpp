@@ -13,11 +13,6 @@
 namespace virlo {
 namespace {
 
-// The four corners of a box record; a missing tag or a text that is no number reads as 0.
-struct Box {
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
 float boxValue(std::string_view record, std::string_view tag) {
     return numberFloat(getTagValue(record, tag));
 }
@@ -127,6 +122,11 @@ BoxCache& boxCache(const App& app) {
     return *app.boxCache;
 }
 } // namespace
+
+Box drawnCellBox(const App& app, int i) {
+    const std::vector<Box>& boxes = boxCache(app).cells.of(app.store.sizeList);
+    return i >= 0 && static_cast<size_t>(i) < boxes.size() ? boxes[static_cast<size_t>(i)] : Box{};
+}
 
 int cellAt(const App& app, float x, float y) {
     const std::vector<Box>& boxes = boxCache(app).cells.of(app.store.sizeList);

@@ -6,6 +6,15 @@ namespace virlo {
 
 struct App;
 
+// The four corners of a box record; a missing tag or a text that is no number reads as 0.
+struct Box {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// The box record of cell i as hit testing reads it (line i of sizeList), from the parsed
+// copies it keeps, so links need not parse the record text again.
+Box drawnCellBox(const App& app, int i);
+
 // Index of the first cell whose drawn box strictly contains (x, y), or -1.
 int cellAt(const App& app, float x, float y);
 // Index of the first link whose drawn line passes within 2 board units of (x, y), or -1.

@@ -5,28 +5,12 @@
 #include <vector>
 
 #include "app/app.h"
+#include "board/hittest.h"
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "core/records.h"
 
 namespace virlo {
-namespace {
-
-struct Box {
-    float x1, y1, x2, y2;
-};
-
-float boxValue(const std::string& record, std::string_view tag) {
-    return numberFloat(getTagValue(record, tag));
-}
-
-Box boxOf(const App& app, int cell) {
-    const std::string& record = app.store.sizeList.line(cell);
-    return {boxValue(record, "X1"), boxValue(record, "Y1"), boxValue(record, "X2"),
-            boxValue(record, "Y2")};
-}
-
-} // namespace
 
 int linkDirection(float ax, float ay, float bx, float by) {
     const float dx = std::fabs(ax - bx);
@@ -59,8 +43,9 @@ void drawLinks(App& app, int j) {
         return;
     }
 
-    const Box s = boxOf(app, source);
-    const Box t = boxOf(app, target);
+    // The parsed copies are brought up to date once after the cells of a redraw, not per link.
+    const Box s = drawnCellBox(app, source);
+    const Box t = drawnCellBox(app, target);
     const int penWidth = canvas.penWidth();
     canvas.setPenStyle(PenStyle::Dashed);
     canvas.setPenWidth(1);

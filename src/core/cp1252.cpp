@@ -85,6 +85,13 @@ std::string encodeCp1252(std::string_view utf8, bool* lossy) {
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
+        // Plain ASCII, nearly all of a project file, is the same in both and copied in runs.
+        const size_t run = i;
+        while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80)
+            ++i;
+        out.append(utf8, run, i - run);
+        if (i == utf8.size())
+            break;
         long cp = nextCodePoint(utf8, i);
         int byte = cp < 0 ? -1 : byteOf(static_cast<char32_t>(cp));
         if (byte < 0) {

@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace virlo {
 
@@ -44,6 +45,10 @@ void Surface::setScale(float extentWidth, float extentHeight) {
 
 void Surface::clear() {
     ops_.clear();
+    buckets_.clear();
+    spanning_.clear();
+    layers_.clear();
+    widestPen_ = 0;
     currentX_ = 0;
     currentY_ = 0;
     if (observer_)
@@ -108,7 +113,10 @@ void Surface::setCurrentPosition(float x, float y) {
 }
 
 void Surface::print(std::string_view text) {
-    float w = textWidth(text);
+    print(text, textWidth(text));
+}
+
+void Surface::print(std::string_view text, float w) {
     if (!text.empty()) {
         DrawOp op;
         op.kind = DrawKind::Text;
@@ -124,10 +132,138 @@ void Surface::print(std::string_view text) {
 
 void Surface::append(DrawOp op) {
     op.pen = pen_;
+    widestPen_ = std::max(widestPen_, op.pen.width);
     BoardRect bounds = op.bounds;
     ops_.push_back(std::move(op));
+    addToIndex(static_cast<std::uint32_t>(ops_.size() - 1));
     if (observer_)
         observer_->surfaceDrawn(bounds);
+}
+
+namespace {
+
+constexpr float kBucketSize = 64;
+// An operation over more buckets than this (a link across the board) is tested on every query
+// instead of being filed in all of them.
+constexpr std::int64_t kMostBucketsPerOp = 64;
+// A query over more buckets than this looks at every operation.
+constexpr std::int64_t kMostBucketsPerQuery = 4096;
+
+// Bucket coordinates, kept in a range where the key packs them without overlap; far-off
+// operations (odd files) share the edge buckets, which only costs time.
+std::int64_t bucketOf(float v) {
+    const float b = std::floor(v / kBucketSize);
+    return static_cast<std::int64_t>(std::clamp(b, -1e6f, 1e6f));
+}
+
+std::uint64_t bucketKey(std::int64_t bx, std::int64_t by) {
+    return (static_cast<std::uint64_t>(bx + (1 << 30)) << 32) |
+           static_cast<std::uint64_t>(by + (1 << 30));
+}
+
+struct BucketSpan {
+    std::int64_t x0, y0, x1, y1;
+    std::int64_t count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+
+// NaN bounds (odd files) land in no bucket range: they are treated as spanning.
+BucketSpan spanOf(const BoardRect& r) {
+    if (!(r.left <= r.right) || !(r.top <= r.bottom))
+        return {0, 0, kMostBucketsPerQuery, kMostBucketsPerQuery};
+    return {bucketOf(r.left), bucketOf(r.top), bucketOf(r.right), bucketOf(r.bottom)};
+}
+
+bool meets(const BoardRect& b, const BoardRect& area, float margin) {
+    return !(b.right + margin < area.left || b.left - margin > area.right ||
+             b.bottom + margin < area.top || b.top - margin > area.bottom);
+}
+
+} // namespace
+
+void Surface::addToIndex(std::uint32_t position) {
+    const BucketSpan span = spanOf(ops_[position].bounds);
+    if (span.count() > kMostBucketsPerOp) {
+        spanning_.push_back(position);
+        return;
+    }
+    for (std::int64_t bx = span.x0; bx <= span.x1; ++bx)
+        for (std::int64_t by = span.y0; by <= span.y1; ++by)
+            buckets_[bucketKey(bx, by)].push_back(position);
+}
+
+void Surface::opsMeeting(const BoardRect& area, float margin,
+                         std::vector<std::uint32_t>& out) const {
+    out.clear();
+    const BoardRect wide{area.left - margin, area.top - margin, area.right + margin,
+                         area.bottom + margin};
+    const BucketSpan span = spanOf(wide);
+    auto consider = [&](std::uint32_t k) {
+        if (!ops_[k].covered && meets(ops_[k].bounds, area, margin))
+            out.push_back(k);
+    };
+    if (span.count() > kMostBucketsPerQuery) {
+        for (std::uint32_t k = 0; k < ops_.size(); ++k)
+            consider(k);
+        return;
+    }
+    for (std::int64_t bx = span.x0; bx <= span.x1; ++bx)
+        for (std::int64_t by = span.y0; by <= span.y1; ++by) {
+            auto it = buckets_.find(bucketKey(bx, by));
+            if (it != buckets_.end())
+                for (std::uint32_t k : it->second)
+                    consider(k);
+        }
+    for (std::uint32_t k : spanning_)
+        consider(k);
+    // An operation over several buckets was found in each of them.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void Surface::beginLayer(std::uint64_t key) {
+    inLayer_ = true;
+    layerKey_ = key;
+    layerBegin_ = ops_.size();
+}
+
+void Surface::endLayer() {
+    if (!inLayer_)
+        return;
+    inLayer_ = false;
+    const Layer fresh{layerBegin_, ops_.size()};
+    if (fresh.begin == fresh.end)
+        return;
+    auto [it, added] = layers_.try_emplace(layerKey_, fresh);
+    if (added)
+        return;
+    if (coveringLayers_ && hides(fresh, it->second))
+        for (size_t k = it->second.begin; k < it->second.end; ++k)
+            ops_[k].covered = true;
+    it->second = fresh;
+}
+
+// An opaque box drawn later hides an earlier box with the same corners and pen, and any text
+// lying wholly inside it (one board unit inside the outline, more than glyphs ever overhang).
+bool Surface::hides(const Layer& fresh, const Layer& old) const {
+    const DrawOp& box = ops_[fresh.begin];
+    if (box.kind != DrawKind::Rectangle || box.fill.pattern != 0)
+        return false;
+    const BoardRect& b = box.bounds;
+    for (size_t k = old.begin; k < old.end; ++k) {
+        const DrawOp& op = ops_[k];
+        if (op.kind == DrawKind::Rectangle) {
+            if (op.x1 != box.x1 || op.y1 != box.y1 || op.x2 != box.x2 || op.y2 != box.y2 ||
+                op.pen.width != box.pen.width || op.pen.style != box.pen.style)
+                return false;
+        } else if (op.kind == DrawKind::Text) {
+            if (!(op.bounds.left > b.left && op.bounds.right < b.right && op.bounds.top > b.top &&
+                  op.bounds.bottom < b.bottom))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Surface::geometryChanged() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/textmetrics.h"
@@ -48,6 +49,8 @@ struct DrawOp {
     Font font;
     std::string text;
     BoardRect bounds; // board units, without the pen's width
+    // Painted over by a later drawing of the same thing that hides it wholly: not painted.
+    bool covered = false;
 };
 
 struct FeedbackRectangle {
@@ -128,8 +131,26 @@ public:
     void setCurrentPosition(float x, float y);
     // Glyphs only, top-left at the current position; the current x advances by the width.
     void print(std::string_view text);
+    // The same with the text's width in the current font already measured.
+    void print(std::string_view text, float width);
 
+    // Everything drawn since the last clear, in drawing order, covered operations included.
     const std::vector<DrawOp>& displayList() const { return ops_; }
+    // The positions in displayList of the operations not covered whose bounds, widened by
+    // margin board units, meet area; in drawing order. Answered from a grid of buckets, so a
+    // small area costs what lies near it, not what the whole board holds.
+    void opsMeeting(const BoardRect& area, float margin, std::vector<std::uint32_t>& out) const;
+    // The widest pen of any operation drawn since the last clear, in pixels.
+    int widestPen() const { return widestPen_; }
+
+    // What is drawn between these two calls is one drawing of the thing named key (a cell).
+    // When it begins with an opaque box that hides every operation of the previous drawing
+    // of the same key, that drawing is covered: the picture stays the same, and redrawing a
+    // cell in place again and again does not pile up work for every repaint.
+    void beginLayer(std::uint64_t key);
+    void endLayer();
+    // Off, no drawing is ever covered (to compare with); on by default.
+    void setCoveringLayers(bool on) { coveringLayers_ = on; }
 
     const FeedbackRectangle& demoRectangle() const { return demo_; }
     void setDemoLeft(float v);
@@ -141,6 +162,11 @@ public:
 
 private:
     void append(DrawOp op);
+    void addToIndex(std::uint32_t position);
+    struct Layer {
+        size_t begin = 0, end = 0; // positions in ops_
+    };
+    bool hides(const Layer& fresh, const Layer& old) const;
     void geometryChanged();
     void feedbackChanged();
 
@@ -154,6 +180,17 @@ private:
     Font font_;
     float currentX_ = 0, currentY_ = 0;
     std::vector<DrawOp> ops_;
+    int widestPen_ = 0;
+    // Grid of square buckets of kBucketSize board units: each holds the positions of the
+    // operations whose bounds meet it. Operations spanning many buckets are kept apart.
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> buckets_;
+    std::vector<std::uint32_t> spanning_;
+    // The last drawing of each layer key since the last clear.
+    std::unordered_map<std::uint64_t, Layer> layers_;
+    bool coveringLayers_ = true;
+    bool inLayer_ = false;
+    std::uint64_t layerKey_ = 0;
+    size_t layerBegin_ = 0;
     FeedbackRectangle demo_;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/qt/qttextmetrics.h"
 
@@ -156,7 +157,13 @@ void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
     // a little for antialiasing before the test, so nothing that reaches the area is skipped.
     const double left = exposed.left() / ppu, top = exposed.top() / ppu;
     const double right = exposed.right() / ppu, bottom = exposed.bottom() / ppu;
-    for (const DrawOp& op : surface.displayList()) {
+    const BoardRect area{static_cast<float>(left), static_cast<float>(top),
+                         static_cast<float>(right), static_cast<float>(bottom)};
+    std::vector<std::uint32_t> meeting;
+    surface.opsMeeting(area, static_cast<float>((surface.widestPen() + 2) / ppu) + 1, meeting);
+    const std::vector<DrawOp>& ops = surface.displayList();
+    for (std::uint32_t k : meeting) {
+        const DrawOp& op = ops[k];
         const double margin = (op.pen.width + 2) / ppu;
         if (op.bounds.right + margin < left || op.bounds.left - margin > right ||
             op.bounds.bottom + margin < top || op.bounds.top - margin > bottom)

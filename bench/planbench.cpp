@@ -1,0 +1,242 @@
+// Timings of the operations a user waits for on plans of 1,000, 8,000 and 32,000 methods,
+// with Google Benchmark. Also writes the plans (--write N FILE) and reports the peak memory of
+// opening one (--peak FILE), for scripts/bench.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "board/cell.h"
+#include "board/gestures.h"
+#include "board/keys.h"
+#include "board/redraw.h"
+#include "core/codec.h"
+#include "core/numbers.h"
+#include "files/projectfile.h"
+#include "plangen.h"
+#include "platform/qt/qttextmetrics.h"
+#include "platform/qt/surfacepainter.h"
+#include "support/scriptedtoolkit.h"
+
+using namespace virlo;
+
+namespace {
+
+constexpr double kPixelsPerMm = 96 / 25.4;
+constexpr int kLeft = 1;
+constexpr int kDelete = 46;
+constexpr int kDigit1 = 49;
+
+std::string planPath(int methods) {
+    return (std::filesystem::temp_directory_path() /
+            ("virlo-plan-" + std::to_string(methods) + ".vlp"))
+        .string();
+}
+
+// A program as start-up leaves it: the board in a window of about 1280 × 870 pixels at zoom 2.
+struct Program {
+    QtTextMetrics metrics;
+    test::ScriptedToolkit toolkit;
+    App app{toolkit, metrics};
+    Program() {
+        app.canvas.setWidth(338);
+        app.canvas.setHeight(230);
+        app.canvas.setScale(169, 115);
+    }
+};
+
+void writePlan(int methods, const std::string& path) {
+    Program p;
+    generatePlan(p.app, methods);
+    std::filesystem::path file(path);
+    writeProjectFile(p.app, file.filename().string(), file.parent_path().string() + "/");
+}
+
+const std::string& planFile(int methods) {
+    static std::map<int, std::string> written;
+    auto it = written.find(methods);
+    if (it == written.end()) {
+        writePlan(methods, planPath(methods));
+        it = written.emplace(methods, planPath(methods)).first;
+    }
+    return it->second;
+}
+
+std::unique_ptr<Program> opened(int methods) {
+    auto p = std::make_unique<Program>();
+    readProjectFile(p->app, planFile(methods));
+    return p;
+}
+
+// What the window repaints: the part of the board it shows, from its top-left.
+void repaintWindow(const App& app, QImage& window, const QRectF& area) {
+    QPainter painter(&window);
+    painter.translate(-area.topLeft());
+    paintSurface(painter, app.canvas, kPixelsPerMm, area);
+}
+
+QRectF windowArea() {
+    return {0, 0, 1280, 870};
+}
+
+// Board point a little inside the box of cell i.
+std::pair<float, float> insideCell(const App& app, int i) {
+    const std::string& box = app.store.sizeList.line(i);
+    return {numberFloat(getTagValue(box, "X1")) + 3, numberFloat(getTagValue(box, "Y1")) + 3};
+}
+
+// The device pixels of cell i's box.
+QRectF cellPixels(const App& app, int i) {
+    const std::string& box = app.store.sizeList.line(i);
+    const double ppu = kPixelsPerMm * app.canvas.unitLength();
+    return QRectF(QPointF(numberFloat(getTagValue(box, "X1")) * ppu - 4,
+                          numberFloat(getTagValue(box, "Y1")) * ppu - 4),
+                  QPointF(numberFloat(getTagValue(box, "X2")) * ppu + 4,
+                          numberFloat(getTagValue(box, "Y2")) * ppu + 4));
+}
+
+void open(benchmark::State& st) {
+    planFile(static_cast<int>(st.range(0)));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(opened(static_cast<int>(st.range(0))));
+}
+
+void firstRedraw(benchmark::State& st) {
+    auto loaded = opened(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        // Fresh metrics and layouts: nothing measured yet.
+        auto p = std::make_unique<Program>();
+        for (int i = 0; i < loaded->app.store.itemList.count(); ++i)
+            p->app.store.addMethod(loaded->app.store.itemList.line(i), "");
+        for (int j = 0; j < loaded->app.store.linkList.count(); ++j)
+            p->app.store.addLoadedLink(loaded->app.store.linkList.line(j));
+        st.ResumeTiming();
+        redrawAll(p->app);
+        st.PauseTiming();
+        p.reset();
+        st.ResumeTiming();
+    }
+}
+
+void warmRedraw(benchmark::State& st) {
+    auto p = opened(static_cast<int>(st.range(0)));
+    for (auto _ : st)
+        redrawAll(p->app);
+}
+
+// A cell dragged by 30 units and dropped, back and forth, and the window repainted.
+void drop(benchmark::State& st) {
+    auto p = opened(static_cast<int>(st.range(0)));
+    QImage window(1280, 870, QImage::Format_RGB32);
+    const int cell = 5;
+    float dx = 30;
+    for (auto _ : st) {
+        auto [x, y] = insideCell(p->app, cell);
+        canvas_MouseDown(p->app, kLeft, 0, x, y);
+        canvas_MouseMove(p->app, kLeft, 0, x + dx, y);
+        canvas_MouseUp(p->app, kLeft, 0, x + dx, y);
+        repaintWindow(p->app, window, windowArea());
+        dx = -dx;
+    }
+}
+
+void deleteCell(benchmark::State& st) {
+    auto p = opened(static_cast<int>(st.range(0)));
+    QImage window(1280, 870, QImage::Format_RGB32);
+    for (auto _ : st) {
+        auto [x, y] = insideCell(p->app, 3);
+        canvas_MouseDown(p->app, kLeft, 0, x, y);
+        p->toolkit.answers.push_back(Answer::Yes);
+        canvas_KeyDown(p->app, kDelete, 0);
+        repaintWindow(p->app, window, windowArea());
+    }
+}
+
+void colourKey(benchmark::State& st) {
+    auto p = opened(static_cast<int>(st.range(0)));
+    QImage window(1280, 870, QImage::Format_RGB32);
+    auto [x, y] = insideCell(p->app, 7);
+    canvas_MouseDown(p->app, kLeft, 0, x, y);
+    int key = 0;
+    for (auto _ : st) {
+        canvas_KeyDown(p->app, kDigit1 + key, 0);
+        repaintWindow(p->app, window, cellPixels(p->app, 7));
+        key = (key + 1) % 9;
+    }
+}
+
+// Presses on two cells in turn: each press draws the new selection and the old one again.
+void press(benchmark::State& st) {
+    auto p = opened(static_cast<int>(st.range(0)));
+    QImage window(1280, 870, QImage::Format_RGB32);
+    int k = 0;
+    for (auto _ : st) {
+        const int cell = 10 + k;
+        auto [x, y] = insideCell(p->app, cell);
+        canvas_MouseDown(p->app, kLeft, 0, x, y);
+        canvas_MouseUp(p->app, kLeft, 0, x, y);
+        repaintWindow(p->app, window, cellPixels(p->app, 10).united(cellPixels(p->app, 11)));
+        k = 1 - k;
+    }
+}
+
+void paintArea(benchmark::State& st) {
+    auto p = opened(static_cast<int>(st.range(0)));
+    QImage window(1280, 870, QImage::Format_RGB32);
+    for (auto _ : st)
+        repaintWindow(p->app, window, QRectF(900, 600, 200, 120));
+}
+
+void save(benchmark::State& st) {
+    auto p = opened(static_cast<int>(st.range(0)));
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/";
+    for (auto _ : st)
+        writeProjectFile(p->app, "virlo-saved.vlp", folder);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(open)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(firstRedraw)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(warmRedraw)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(drop)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(deleteCell)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(colourKey)->Apply(sizes)->MinTime(0.3);
+BENCHMARK(press)->Apply(sizes)->MinTime(0.3);
+BENCHMARK(paintArea)->Apply(sizes)->MinTime(0.3);
+BENCHMARK(save)->Apply(sizes)->MinTime(0.5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+        writePlan(std::atoi(argv[2]), argv[3]);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--peak") == 0) {
+        Program p;
+        readProjectFile(p.app, argv[2]);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%.0f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,77 @@
+// The layout of each cell as last measured — its wrap points, width and the widths of its lines
+// — kept under what decides it, so a redraw of a cell that did not change measures nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace virlo {
+
+// One line of a wrapped text: the range [begin, end) of the text.
+struct TextLine {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+struct CellLayout {
+    float nameWidth = 0; // the whole name in the name font
+    float w = 0;         // the cell's text width
+    std::vector<TextLine> nameLines, descriptionLines;
+    // The width of each line as printed, in the font of its text.
+    std::vector<float> nameWidths, descriptionWidths;
+};
+
+// Everything besides the two texts that a layout depends on.
+struct LayoutContext {
+    std::string fontName;
+    float nameFontSize = 0; // points, zoom applied
+    float infoFontSize = 0;
+    float unitLength = 0; // window units per board unit
+    float minimumCellWidth = 0;
+    float maximumCellWidth = 0;
+    bool operator==(const LayoutContext&) const = default;
+};
+
+class CellLayouts {
+public:
+    // The layout kept for these texts in this context, or null. A new context drops them all.
+    const CellLayout* find(const LayoutContext& context, std::string_view name,
+                           std::string_view description);
+    const CellLayout& keep(std::string_view name, std::string_view description, CellLayout layout);
+    // Layouts of texts no cell shows any more pile up as cells are edited; past twice the
+    // number of cells, those not used since the last pruning go.
+    void prune(size_t cells);
+    size_t size() const { return layouts_.size(); }
+
+private:
+    struct Key {
+        std::string name, description;
+    };
+    struct KeyView {
+        std::string_view name, description;
+    };
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(const KeyView& k) const;
+        size_t operator()(const Key& k) const { return (*this)(KeyView{k.name, k.description}); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        static KeyView view(const Key& k) { return {k.name, k.description}; }
+        static KeyView view(const KeyView& k) { return k; }
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            return view(a).name == view(b).name && view(a).description == view(b).description;
+        }
+    };
+    struct Entry {
+        CellLayout layout;
+        bool used = true;
+    };
+    LayoutContext context_;
+    std::unordered_map<Key, Entry, Hash, Equal> layouts_;
+};
+
+} // namespace virlo

@@ -1,0 +1,202 @@
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "app/app.h"
+#include "board/cell.h"
+#include "board/gestures.h"
+#include "board/keys.h"
+#include "board/redraw.h"
+#include "board/view.h"
+#include "core/codec.h"
+#include "core/numbers.h"
+#include "core/records.h"
+#include "platform/qt/qttextmetrics.h"
+#include "platform/qt/surfacepainter.h"
+#include "support/scriptedtoolkit.h"
+#include "support/testmain.h"
+#include "ui/startup.h"
+
+using namespace virlo;
+
+namespace {
+
+constexpr double kPixelsPerMm = 96 / 25.4;
+constexpr int kLeft = 1;
+constexpr int kDelete = 46;
+constexpr int kDigit1 = 49;
+
+// The program with real Qt metrics; plain boards measure every cell on every drawing and never
+// cover an earlier drawing, which is what the kept layouts and covered layers must equal.
+struct Board {
+    explicit Board(bool plain) {
+        StartupEnvironment env;
+        env.programPath = dir.path().toStdString() + "/virlo";
+        startUp(app, env);
+        if (plain) {
+            setCellLayoutCaching(app, false);
+            app.canvas.setCoveringLayers(false);
+        }
+        // Overlapping cells in solid, see-through and hatched fills; two share a name; one
+        // summary starts with a word wider than the cell.
+        add(20, 20, "public void testMetode()", "Leser alle linjer, sorterer dem.", 65535, 0);
+        add(40, 30, "les()", "Under den forrige, gjennomsiktig.", 255, 1);
+        add(120, 25, "skriv()", "Skraverte diagonaler.", 16711680, 7);
+        add(60, 90, "les()", "Samme navn, senere i listen.", 65280, 0);
+        add(160, 80, "x()", "Ekstraordinærtlangtordsomikkefår plass.", 16777215, 0);
+        link("public void testMetode()", "les()");
+        link("skriv()", "x()");
+        link("x()", "public void testMetode()");
+        redrawAll(app);
+    }
+    void add(int x, int y, const std::string& name, const std::string& summary, std::int32_t color,
+             int fill) {
+        app.store.addMethod(makeItemRecord({numberText(x), numberText(y), name, summary,
+                                            numberText(color), numberText(fill)}),
+                            "");
+    }
+    void link(const std::string& source, const std::string& target) {
+        app.store.addLoadedLink(makeLinkRecord(source, target));
+    }
+    void setField(int i, const char* tag, const std::string& value) {
+        app.store.itemList.replace(i, setTagValue(app.store.itemList.line(i), tag, value));
+    }
+    void pressOn(int i) {
+        const std::string& box = app.store.sizeList.line(i);
+        const float x = numberFloat(getTagValue(box, "X1")) + 2;
+        const float y = numberFloat(getTagValue(box, "Y1")) + 2;
+        canvas_MouseDown(app, kLeft, 0, x, y);
+        canvas_MouseUp(app, kLeft, 0, x, y);
+    }
+    QImage render() const { return renderSurface(app.canvas, kPixelsPerMm); }
+
+    QTemporaryDir dir;
+    test::ScriptedToolkit toolkit;
+    QtTextMetrics metrics;
+    App app{toolkit, metrics};
+};
+
+using Step = std::function<void(Board&)>;
+
+void compareOps(const Surface& kept, const Surface& plain) {
+    const auto& a = kept.displayList();
+    const auto& b = plain.displayList();
+    QCOMPARE(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) {
+        QCOMPARE(int(a[k].kind), int(b[k].kind));
+        QCOMPARE(a[k].text, b[k].text);
+        QCOMPARE(a[k].x1, b[k].x1);
+        QCOMPARE(a[k].y1, b[k].y1);
+        QCOMPARE(a[k].x2, b[k].x2);
+        QCOMPARE(a[k].y2, b[k].y2);
+        QCOMPARE(a[k].bounds.right, b[k].bounds.right);
+        QCOMPARE(a[k].bounds.bottom, b[k].bounds.bottom);
+        QCOMPARE(a[k].pen.color, b[k].pen.color);
+        QCOMPARE(a[k].fill.pattern, b[k].fill.pattern);
+        QCOMPARE(a[k].font.size, b[k].font.size);
+        QCOMPARE(a[k].font.name, b[k].font.name);
+    }
+}
+
+} // namespace
+
+class CachedDrawingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each step follows the ones before it, on a board that keeps its layouts and covers what
+    // it paints over, and on one that measures and appends everything: the boxes, the
+    // operations and the pixels stay the same.
+    void keptLayoutsAndCoveredLayersDrawWhatPlainDrawingDoes_data() {
+        QTest::addColumn<Step>("step");
+        QTest::newRow("presses redraw cells in place") << Step([](Board& b) {
+            for (int k = 0; k < 5; ++k)
+                for (int i : {0, 1, 2, 4})
+                    b.pressOn(i);
+        });
+        QTest::newRow("colour key on the selection")
+            << Step([](Board& b) { canvas_KeyDown(b.app, kDigit1 + 3, 0); });
+        QTest::newRow("pattern key on the selection")
+            << Step([](Board& b) { canvas_KeyDown(b.app, kDigit1 + 2, 2); });
+        QTest::newRow("name edited") << Step([](Board& b) {
+            b.setField(2, "methodName", "skrivUtAlleLinjene(int antall)");
+            redrawAll(b.app);
+        });
+        QTest::newRow("summary edited") << Step([](Board& b) {
+            b.setField(0, "shortDescription", "Kortere.");
+            redrawAll(b.app);
+        });
+        QTest::newRow("moved") << Step([](Board& b) {
+            b.setField(3, "positionX", "75.5");
+            redrawAll(b.app);
+        });
+        QTest::newRow("deleted") << Step([](Board& b) {
+            b.pressOn(1);
+            b.toolkit.answers.push_back(Answer::Yes);
+            canvas_KeyDown(b.app, kDelete, 0);
+        });
+        QTest::newRow("zoom step") << Step([](Board& b) { zoomIn(b.app); });
+        QTest::newRow("font changed") << Step([](Board& b) {
+            b.app.canvas.setFontName("DejaVu Serif");
+            redrawAll(b.app);
+        });
+        QTest::newRow("presses after all that") << Step([](Board& b) {
+            for (int i : {0, 2, 3, 0})
+                b.pressOn(i);
+        });
+    }
+    void keptLayoutsAndCoveredLayersDrawWhatPlainDrawingDoes() {
+        static Board kept(false);
+        static Board plain(true);
+        QFETCH(Step, step);
+        step(kept);
+        step(plain);
+        QCOMPARE(kept.app.store.sizeList.lines(), plain.app.store.sizeList.lines());
+        QCOMPARE(kept.app.store.linkSizeList.lines(), plain.app.store.linkSizeList.lines());
+        compareOps(kept.app.canvas, plain.app.canvas);
+        QVERIFY(kept.render() == plain.render());
+    }
+
+    void solidCellsDrawnAgainCoverTheirEarlierDrawing() {
+        Board b(false);
+        // doubleDraw paints every cell twice: the first drawing of a solid cell is hidden.
+        const auto& ops = b.app.canvas.displayList();
+        const auto covered =
+            std::count_if(ops.begin(), ops.end(), [](const DrawOp& op) { return op.covered; });
+        QVERIFY(covered > 0);
+        // Pressing again and again leaves no more to paint than one press.
+        b.pressOn(0);
+        std::vector<std::uint32_t> once, many;
+        const BoardRect area{0, 0, 400, 300};
+        b.app.canvas.opsMeeting(area, 1, once);
+        for (int k = 0; k < 50; ++k)
+            b.pressOn(0);
+        b.app.canvas.opsMeeting(area, 1, many);
+        QCOMPARE(many.size(), once.size());
+    }
+
+    // Small exposed areas are answered from the buckets; an area larger than the board looks
+    // at every operation. Tiles painted one by one make the whole picture.
+    void exposedAreasPaintWhatTheWholePictureHolds() {
+        Board b(false);
+        b.add(900, 700, "langtUnna()", "Utvider brettet.", 255, 5);
+        b.link("langtUnna()", "les()");
+        redrawAll(b.app);
+        const QImage whole = b.render();
+        QImage tiled(whole.size(), whole.format());
+        tiled.fill(toQColor(b.app.canvas.backgroundColor()));
+        QPainter painter(&tiled);
+        for (int x = 0; x < whole.width(); x += 97)
+            for (int y = 0; y < whole.height(); y += 61) {
+                const QRectF tile(x, y, 97, 61);
+                painter.setClipRect(tile);
+                paintSurface(painter, b.app.canvas, kPixelsPerMm, tile);
+            }
+        painter.end();
+        QVERIFY(tiled == whole);
+    }
+};
+
+VIRLO_TEST(CachedDrawingTest)
+#include "cached_drawing_test.moc"

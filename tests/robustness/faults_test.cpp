@@ -9,6 +9,7 @@
 
 #include "core/textfile.h"
 #include "robustfixture.h"
+#include "support/filesizelimit.h"
 #include "support/hostilefiles.h"
 #include "support/testmain.h"
 
@@ -82,23 +83,6 @@ const std::string& largePlan() {
     return bytes;
 }
 
-// Every write past limit bytes fails with EFBIG, as a failing disk would, for one scope.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = old;
-        lower.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-    rlimit old{};
-    void (*oldHandler)(int);
-};
-
 // A 64 KB file system mounted for one test; only the superuser may mount one.
 struct SmallFileSystem {
     SmallFileSystem() {
@@ -152,7 +136,7 @@ private slots:
     void aWriteFailingPartWayKeepsThePreviousFiles() {
         test::RobustApp r;
         checkFailedWritesKeepThePreviousFiles(r, r.folder(), [&] {
-            FileSizeLimit limit(16 * 1024);
+            test::FileSizeLimit limit(16 * 1024);
             saveAll(r, r.folder());
         });
     }

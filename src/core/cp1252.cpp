@@ -66,6 +66,12 @@ long nextCodePoint(std::string_view s, size_t& i) {
         }
         cp = (cp << 6) | (b & 0x3F);
     }
+    // An overlong form would read as a character the text does not hold; it is malformed.
+    constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[extra]) {
+        ++i;
+        return -1;
+    }
     i += static_cast<size_t>(extra) + 1;
     return cp;
 }

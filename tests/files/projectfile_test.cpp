@@ -9,6 +9,7 @@
 #include "core/textfile.h"
 #include "files/projectfile.h"
 #include "projectfixtures.h"
+#include "support/filesizelimit.h"
 #include "support/testmain.h"
 
 using namespace virlo;
@@ -33,23 +34,6 @@ QStringList longDescriptions(const App& app) {
         texts << QString::fromStdString(getTagValue(app.store, line, "longDescription"));
     return texts;
 }
-
-// Makes every write past limit bytes fail, as a full disk would, for one scope.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = old;
-        lower.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-    rlimit old{};
-    void (*oldHandler)(int);
-};
 
 } // namespace
 
@@ -335,7 +319,7 @@ private slots:
         t.app->store.setLongDescription(1, std::string(4000, 'x'));
         t.app->state.markModified();
         {
-            FileSizeLimit limit(2000); // the new text is larger, the old file smaller
+            test::FileSizeLimit limit(2000); // the new text is larger, the old file smaller
             QVERIFY(!writeProjectFile(*t.app, "demo.vlp", t.folder()));
         }
         QVERIFY(!t.app->state.isSaved);

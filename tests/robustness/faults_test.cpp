@@ -169,7 +169,9 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         QCOMPARE(contents(folder), before);
-        QCOMPARE(temporaryFiles(folder).size(), 1);
+        // The new text, and for a project save the old file's link staged for its backup.
+        const qsizetype strays = temporaryFiles(folder).size();
+        QVERIFY(strays == 1 || (file == "plan.vlp" && strays == 2));
 
         // The project read afterwards is the old one, and the next save replaces it properly.
         test::RobustApp after;
@@ -182,7 +184,7 @@ private slots:
             QVERIFY(readProjectFile(*after.app, folder + "plan.vlp"));
             QCOMPARE(after.app->store.itemList.count(), 2000);
         }
-        QCOMPARE(temporaryFiles(folder).size(), 1);
+        QCOMPARE(temporaryFiles(folder).size(), strays);
     }
 };
 

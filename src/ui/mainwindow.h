@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "app/windowsize.h"
+
 class QAction;
 class QMenu;
 
@@ -15,10 +17,6 @@ namespace virlo {
 struct App;
 class BoardWidget;
 class QtToolkit;
-
-// Client area at start, in twips (1/1440 inch).
-inline constexpr int kClientWidthTwips = 14505;
-inline constexpr int kClientHeightTwips = 9840;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT

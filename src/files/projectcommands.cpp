@@ -84,17 +84,26 @@ bool openProjectDialog(App& app) {
     std::optional<ChosenFile> chosen = app.toolkit.openFileDialog(projectFileType());
     if (!chosen || chosen->fullPath.empty())
         return false;
+    return openProjectFile(app, chosen->fullPath);
+}
+
+bool openProjectFile(App& app, const std::string& fullPath) {
     std::string reason;
-    std::optional<std::string> doc = readProjectText(chosen->fullPath, &reason);
+    std::optional<std::string> doc = readProjectText(fullPath, &reason);
     if (!doc) {
-        app.toolkit.messageBox("Filen '" + chosen->fullPath + "' kan ikke åpnes.\n" + reason, "",
+        app.toolkit.messageBox("Filen '" + fullPath + "' kan ikke åpnes.\n" + reason, "",
                                MessageIcon::Exclamation, MessageButtons::Ok);
         return false;
     }
-    app.state.currentFileName = chosen->fileName;
-    app.state.currentFileFolder = directoryOf(chosen->fullPath);
+    app.state.currentFileName = fileNameOf(fullPath);
+    app.state.currentFileFolder = directoryOf(fullPath);
     loadProjectText(app, *doc);
     return true;
+}
+
+void openDroppedProject(App& app, const std::string& fullPath) {
+    if (mayDiscardChanges(app, kOpenQuestion))
+        openProjectFile(app, fullPath);
 }
 
 SaveOutcome saveProject_Click(App& app) {

@@ -36,4 +36,12 @@ bool askSaveFileName(App& app, const std::string& filter, const std::string& def
 // when the dialog was cancelled or the file could not be read (nothing has changed then).
 bool openProjectDialog(App& app);
 
+// Reads the project file at fullPath, which then becomes the current project file; a file
+// that cannot be read is said and changes nothing (false).
+bool openProjectFile(App& app, const std::string& fullPath);
+
+// A project file dropped on the main window: opened as "Åpne" opens the chosen file, after
+// the same unsaved-changes question.
+void openDroppedProject(App& app, const std::string& fullPath);
+
 } // namespace virlo

@@ -12,6 +12,7 @@ void connectFileCommands(MainWindow& window, App& app) {
     window.setCommand("saveProjectAs", [&app] { saveProjectAs_Click(app); });
     window.setCommand("exitprogram", [&app] { exitprogram_Click(app); });
     window.setClosingQuestion([&app] { return mainWindowClosing(app); });
+    window.setDropCommand([&app](const std::string& path) { openDroppedProject(app, path); });
 }
 
 } // namespace virlo

@@ -31,6 +31,10 @@ public:
     void setClosingQuestion(std::function<bool()> question) {
         closingQuestion_ = std::move(question);
     }
+    // Opens a project file dropped on the window.
+    void setDropCommand(std::function<void(const std::string& path)> command) {
+        dropCommand_ = std::move(command);
+    }
 
     void aboutmenu_Click();
 
@@ -38,6 +42,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
@@ -47,6 +53,7 @@ private:
     BoardWidget* board_ = nullptr;
     std::map<std::string, QAction*> items_;
     std::function<bool()> closingQuestion_;
+    std::function<void(const std::string& path)> dropCommand_;
 };
 
 int twipsToPixels(int twips, double dpi);

@@ -1,6 +1,7 @@
 // Virlo's entry: the Qt application, the one App, the main window, start-up, the event loop.
 
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include "app/app.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Virlo");
+    QApplication::setWindowIcon(QIcon::fromTheme("virlo")); // installed with the program
 
     virlo::installQtTranslations();
 

@@ -102,7 +102,7 @@ int runExport(const ExportOptions& options, const std::string& programPath) {
     HeadlessToolkit toolkit;
     QtTextMetrics metrics;
     App app(toolkit, metrics);
-    startUp(app, {programPath, ""});
+    startBoard(app, {programPath, ""});
     if (!loadProject(app, options.project))
         return 1;
     zoomTo(app, options.zoom);

@@ -9,7 +9,7 @@
 
 namespace virlo {
 
-void startUp(App& app, const StartupEnvironment& environment) {
+void startBoard(App& app, const StartupEnvironment& environment) {
     State& s = app.state;
     Surface& canvas = app.canvas;
     s.programDirectory = directoryOf(environment.programPath);
@@ -36,6 +36,10 @@ void startUp(App& app, const StartupEnvironment& environment) {
     s.quoteChar = "\"";
     readConfig(app);
     boardScaleSetup(app);
+}
+
+void startUp(App& app, const StartupEnvironment& environment) {
+    startBoard(app, environment);
     openCommandLineFile(app);
 }
 

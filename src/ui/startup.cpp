@@ -43,5 +43,4 @@ void startUp(App& app, const StartupEnvironment& environment) {
     openCommandLineFile(app);
 }
 
-
 } // namespace virlo

@@ -18,6 +18,7 @@ namespace {
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
 constexpr int kShift = 1;
+constexpr int kCtrl = 2;
 
 float numberField(std::string_view record, std::string_view tag) {
     return numberFloat(getTagValue(record, tag));
@@ -158,6 +159,24 @@ void addLink(App& app, int source, int target) {
     if (store.firstLinkIndexOf(record) != -1)
         return;
     store.addLink(std::move(record));
+}
+
+void canvas_MouseWheel(App& app, int shift, int notchesX, int notchesY) {
+    if (shift == kCtrl) {
+        for (int n = 0; n < notchesY; ++n)
+            zoomIn(app);
+        for (int n = 0; n > notchesY; --n)
+            zoomOut(app);
+        return;
+    }
+    if (shift == kShift) {
+        notchesX += notchesY;
+        notchesY = 0;
+    }
+    if (notchesX == 0 && notchesY == 0)
+        return;
+    app.canvas.move(app.canvas.left() + notchesX * kWheelStepMm,
+                    app.canvas.top() + notchesY * kWheelStepMm);
 }
 
 } // namespace virlo

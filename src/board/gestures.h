@@ -1,6 +1,6 @@
 // The board's pointer handling: selecting cells and links, dragging a cell with the feedback
 // rectangle and dropping it, linking the selected cell to another with Shift, panning with the
-// right button, and the caption that follows the pointer.
+// right button, the wheel, and the caption that follows the pointer.
 #pragma once
 
 namespace virlo {
@@ -12,6 +12,12 @@ struct App;
 void canvas_MouseDown(App& app, int button, int shift, float x, float y);
 void canvas_MouseMove(App& app, int button, int shift, float x, float y);
 void canvas_MouseUp(App& app, int button, int shift, float x, float y);
+
+// The wheel, in whole notches (positive: turned away from the user, or tilted left). Ctrl zooms
+// one step per notch; otherwise the board moves inside the window, sideways with Shift or a
+// tilt. Neither marks the project modified.
+inline constexpr float kWheelStepMm = 10; // window units per notch
+void canvas_MouseWheel(App& app, int shift, int notchesX, int notchesY);
 
 // Appends the link source → target unless it links a cell to itself or already exists. Every
 // attempt between two different cells marks the project modified.

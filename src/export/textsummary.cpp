@@ -62,17 +62,20 @@ void copySchemeText(App& app) {
     app.toolkit.setClipboardText(text);
 }
 
-void saveText(App& app) {
-    std::optional<std::string> path = askExportPath(app, kTextFilter, kTextPattern);
-    if (!path)
-        return;
+std::string textSummary(const App& app) {
     const LinkedNames links(app.store);
     std::string text;
     for (int i = 0; i < app.store.itemList.count(); ++i) {
         text += buildMethodText(app, i, links);
         text += "\r\n";
     }
-    writeExportFile(app, *path, text);
+    return text;
+}
+
+void saveText(App& app) {
+    std::optional<std::string> path = askExportPath(app, kTextFilter, kTextPattern);
+    if (path)
+        writeExportFile(app, *path, textSummary(app));
 }
 
 } // namespace virlo

@@ -13,6 +13,9 @@ class LinkedNames;
 std::string buildMethodText(const App& app, int i);
 std::string buildMethodText(const App& app, int i, const LinkedNames& links);
 
+// The text of "Lagre som tekst": every block followed by one more CR LF.
+std::string textSummary(const App& app);
+
 // Ctrl+T: the blocks of all methods run together on the clipboard; nothing when the plan is
 // empty.
 void copySchemeText(App& app);

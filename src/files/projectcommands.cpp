@@ -138,6 +138,11 @@ bool openProjectFile(App& app, const std::string& fullPath) {
     return true;
 }
 
+void openDroppedProject(App& app, const std::string& fullPath) {
+    if (mayDiscardChanges(app, kOpenQuestion))
+        openProjectFile(app, fullPath);
+}
+
 SaveOutcome saveProject_Click(App& app) {
     State& s = app.state;
     if (s.currentFileName.empty() || s.currentFileFolder.empty())

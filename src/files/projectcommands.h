@@ -41,4 +41,12 @@ bool openProjectDialog(App& app);
 // and changes nothing.
 bool openProjectFile(App& app, const std::string& fullPath);
 
+// Reads the project file at fullPath, which then becomes the current project file; a file
+// that cannot be read is said and changes nothing (false).
+bool openProjectFile(App& app, const std::string& fullPath);
+
+// A project file dropped on the main window: opened as "Åpne" opens the chosen file, after
+// the same unsaved-changes question.
+void openDroppedProject(App& app, const std::string& fullPath);
+
 } // namespace virlo

@@ -24,6 +24,9 @@ void connectBoardEvents(MainWindow& window, App& app) {
     h.doubleClick = [&app] { canvas_DblClick(app); };
     h.keyDown = [&app](int keyCode, int shift) { canvas_KeyDown(app, keyCode, shift); };
     h.keyPress = [&app](int charCode) { canvas_KeyPress(app, charCode); };
+    h.wheel = [&app](int shift, int notchesX, int notchesY) {
+        canvas_MouseWheel(app, shift, notchesX, notchesY);
+    };
 
     // Menu items act on the board whatever has the keyboard focus.
     const std::pair<const char*, void (*)(App&)> items[] = {

@@ -14,6 +14,7 @@ void connectFileCommands(MainWindow& window, App& app) {
     window.setCommand("exitprogram", [&app] { exitprogram_Click(app); });
     window.setClosingQuestion([&app] { return mainWindowClosing(app); });
     new RecoveryKeeper(app, &window);
+    window.setDropCommand([&app](const std::string& path) { openDroppedProject(app, path); });
 }
 
 } // namespace virlo

@@ -1,9 +1,8 @@
 // Virlo's entry: the Qt application, the one App, the main window, start-up, the event loop.
 
 #include <QApplication>
-#include <QLibraryInfo>
+#include <QIcon>
 #include <QStringList>
-#include <QTranslator>
 #include <cstdlib>
 
 #include "app/app.h"
@@ -13,17 +12,14 @@
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
 #include "ui/startup.h"
+#include "ui/translations.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Virlo");
+    QApplication::setWindowIcon(QIcon::fromTheme("virlo")); // installed with the program
 
-    // Qt's own dialogs (the file dialogs) in Norwegian: Bokmål where installed, else Nynorsk.
-    QTranslator qtTranslator;
-    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (qtTranslator.load("qtbase_nb", translations) ||
-        qtTranslator.load("qtbase_nn", translations))
-        QApplication::installTranslator(&qtTranslator);
+    virlo::installQtTranslations();
 
     virlo::QtTextMetrics metrics;
     virlo::QtToolkit toolkit;

@@ -3,7 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +36,7 @@ MainWindow::MainWindow(App& app, QtToolkit& toolkit) : app_(app), toolkit_(toolk
     setFocusProxy(board_);
     client->setFocusProxy(board_);
     buildMenus();
+    setAcceptDrops(true);
     toolkit_.setMainWindow(this);
 
     int w = twipsToPixels(kClientWidthTwips, logicalDpiX());
@@ -104,6 +110,35 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     // Every other window of the program goes with the main window.
     toolkit_.endProgram();
+}
+
+namespace {
+
+// The one project file a drag carries, or empty: several files, or other things, are refused.
+QString droppedProject(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile() || !url.toLocalFile().endsWith(".vlp", Qt::CaseInsensitive))
+        return {};
+    return url.toLocalFile();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (dropCommand_ && !droppedProject(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedProject(event->mimeData());
+    if (path.isEmpty() || !dropCommand_)
+        return;
+    event->acceptProposedAction();
+    // The drag ends before the unsaved-changes question is asked, so the program it came from
+    // is not kept waiting on the answer.
+    QTimer::singleShot(0, this, [this, path] { dropCommand_(path.toStdString()); });
 }
 
 void MainWindow::changeEvent(QEvent* event) {

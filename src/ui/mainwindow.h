@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "app/windowsize.h"
+
 class QAction;
 class QMenu;
 
@@ -15,10 +17,6 @@ namespace virlo {
 struct App;
 class BoardWidget;
 class QtToolkit;
-
-// Client area at start, in twips (1/1440 inch).
-inline constexpr int kClientWidthTwips = 14505;
-inline constexpr int kClientHeightTwips = 9840;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -33,6 +31,10 @@ public:
     void setClosingQuestion(std::function<bool()> question) {
         closingQuestion_ = std::move(question);
     }
+    // Opens a project file dropped on the window.
+    void setDropCommand(std::function<void(const std::string& path)> command) {
+        dropCommand_ = std::move(command);
+    }
 
     void aboutmenu_Click();
 
@@ -40,6 +42,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
@@ -49,6 +53,7 @@ private:
     BoardWidget* board_ = nullptr;
     std::map<std::string, QAction*> items_;
     std::function<bool()> closingQuestion_;
+    std::function<void(const std::string& path)> dropCommand_;
 };
 
 int twipsToPixels(int twips, double dpi);

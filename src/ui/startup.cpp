@@ -10,7 +10,7 @@
 
 namespace virlo {
 
-void startUp(App& app, const StartupEnvironment& environment) {
+void startBoard(App& app, const StartupEnvironment& environment) {
     State& s = app.state;
     Surface& canvas = app.canvas;
     s.programDirectory = directoryOf(environment.programPath);
@@ -37,6 +37,10 @@ void startUp(App& app, const StartupEnvironment& environment) {
     s.quoteChar = "\"";
     readConfig(app);
     boardScaleSetup(app);
+}
+
+void startUp(App& app, const StartupEnvironment& environment) {
+    startBoard(app, environment);
     // Restored work is on the board unsaved; a file named on the command line would replace it
     // unasked, so it is not opened then.
     if (offerRecoveryCopies(app))

@@ -15,5 +15,8 @@ struct StartupEnvironment {
 };
 
 void startUp(App& app, const StartupEnvironment& environment);
+// The part of start-up before any project is opened: the state's defaults, the settings file
+// and the board's scale. The exporter starts with this alone, asking nothing of anyone.
+void startBoard(App& app, const StartupEnvironment& environment);
 
 } // namespace virlo

@@ -1,18 +1,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 
 #include "platform/qt/qttoolkit.h"
 #include "support/testmain.h"
+#include "ui/translations.h"
 
 using namespace virlo;
 
@@ -82,6 +86,45 @@ private slots:
             QCOMPARE(QString::fromStdString(chosen->fullPath), dir.path() + "/x.vlp");
             QCOMPARE(chosen->fileName, std::string("x.vlp"));
         }
+    }
+
+    // Qt's own texts in the dialog and in its overwrite question speak Bokmål.
+    void overwriteQuestionIsInBokmal() {
+        installQtTranslations();
+        QTemporaryDir dir;
+        QFile existing(dir.filePath("plan.vlp"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        QtToolkit toolkit;
+        QString question;
+        QStringList buttonTexts;
+        QString saveText;
+        QString nameLabel;
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            dialog->setDirectory(dir.path());
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("plan.vlp");
+            auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+            saveText = buttons->button(QDialogButtonBox::Save)->text();
+            nameLabel = dialog->findChild<QLabel*>("fileNameLabel")->text();
+            whenShown<QMessageBox>([&](QMessageBox* box) {
+                question = box->text();
+                for (QAbstractButton* b : box->buttons())
+                    buttonTexts << b->text();
+                box->button(QMessageBox::No)->click();
+            });
+            buttons->button(QDialogButtonBox::Save)->click();
+            dialog->reject();
+        });
+        toolkit.saveFileDialog({"Virlo-prosjekter (*.vlp)|*.vlp", "vlp"});
+        for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+        QCOMPARE(question, QString::fromUtf8("plan.vlp finnes allerede.\nVil du erstatte den?"));
+        buttonTexts.sort();
+        QCOMPARE(buttonTexts, QStringList({"&Ja", "&Nei"}));
+        QCOMPARE(saveText, "&Lagre");
+        QCOMPARE(nameLabel, "Fil&navn:");
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -195,6 +196,19 @@ void BoardWidget::keyPressEvent(QKeyEvent* event) {
     QString text = event->text();
     if (!text.isEmpty() && text.at(0).unicode() >= 32 && handlers_.keyPress)
         handlers_.keyPress(text.at(0).unicode());
+}
+
+void BoardWidget::wheelEvent(QWheelEvent* event) {
+    // Fine-grained wheels and touchpads send parts of a notch (120 eighths of a degree); they
+    // act once a whole notch has gathered.
+    constexpr int kNotch = 120;
+    wheelTurned_ += event->angleDelta();
+    const int notchesX = wheelTurned_.x() / kNotch;
+    const int notchesY = wheelTurned_.y() / kNotch;
+    wheelTurned_ -= QPoint(notchesX, notchesY) * kNotch;
+    event->accept();
+    if ((notchesX != 0 || notchesY != 0) && handlers_.wheel)
+        handlers_.wheel(modifierSetOf(event->modifiers()), notchesX, notchesY);
 }
 
 bool BoardWidget::focusNextPrevChild(bool) {

@@ -17,6 +17,8 @@ struct BoardHandlers {
     std::function<void()> doubleClick;
     std::function<void(int keyCode, int shift)> keyDown;
     std::function<void(int charCode)> keyPress;
+    // Whole notches of the wheel (positive: away from the user, or tilted left).
+    std::function<void(int shift, int notchesX, int notchesY)> wheel;
 };
 
 class BoardWidget : public QWidget, public SurfaceObserver {
@@ -48,6 +50,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -61,6 +64,7 @@ private:
     bool dirtyPending_ = false;
     BoardRect dirty_;
     QRect shownFeedback_;
+    QPoint wheelTurned_; // eighths of a degree not yet given as a whole notch
 };
 
 } // namespace virlo

@@ -1,0 +1,142 @@
+#include "cli/exportoptions.h"
+
+#include <cmath>
+
+#include "core/numbers.h"
+
+namespace virlo {
+namespace {
+
+struct OutputOption {
+    const char* name;
+    OutputKind kind;
+    bool mayBeStandardOutput;
+};
+
+constexpr OutputOption kOutputOptions[] = {
+    {"--text", OutputKind::Text, true}, {"--html", OutputKind::Html, true},
+    {"--bmp", OutputKind::Bmp, false},  {"--png", OutputKind::Png, false},
+    {"--svg", OutputKind::Svg, false},  {"--pdf", OutputKind::Pdf, false},
+};
+
+bool fail(std::string* reason, const std::string& text) {
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+// The board's zoom steps: 1.0 to 3.0 by 0.5. A decimal comma is taken as well.
+bool parseZoom(std::string text, float* zoom) {
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    const double value = numberValue(text);
+    const double steps = value * 2;
+    if (text.empty() || !(value >= 1 && value <= 3) || steps != std::floor(steps))
+        return false;
+    // numberValue reads a leading number and ignores the rest; the whole text must be one.
+    if (text.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
+    *zoom = static_cast<float>(value);
+    return true;
+}
+
+} // namespace
+
+std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
+                                                std::string* reason) {
+    ExportOptions options;
+    bool projectGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (arg == "--version") {
+            options.version = true;
+            return options;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            // "--text=FILE" as well as "--text FILE".
+            std::optional<std::string> value;
+            if (const size_t eq = arg.find('='); eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+            auto takeValue = [&]() -> std::optional<std::string> {
+                if (value)
+                    return value;
+                if (i + 1 < args.size())
+                    return args[++i];
+                return std::nullopt;
+            };
+            if (arg == "--zoom") {
+                const std::optional<std::string> z = takeValue();
+                if (!z) {
+                    fail(reason, "--zoom mangler en verdi.");
+                    return std::nullopt;
+                }
+                if (!parseZoom(*z, &options.zoom)) {
+                    fail(reason, "Ugyldig zoom '" + *z + "': bruk 1.0, 1.5, 2.0, 2.5 eller 3.0.");
+                    return std::nullopt;
+                }
+                continue;
+            }
+            const OutputOption* known = nullptr;
+            for (const OutputOption& o : kOutputOptions)
+                if (arg == o.name)
+                    known = &o;
+            if (!known) {
+                fail(reason, "Ukjent valg '" + args[i] + "'. Se virlo-export --help.");
+                return std::nullopt;
+            }
+            const std::optional<std::string> path = takeValue();
+            if (!path || path->empty()) {
+                fail(reason, arg + " mangler et filnavn.");
+                return std::nullopt;
+            }
+            if (*path == "-" && !known->mayBeStandardOutput) {
+                fail(reason, arg + " kan ikke skrives til standard ut; oppgi et filnavn.");
+                return std::nullopt;
+            }
+            options.outputs.push_back({known->kind, *path});
+            continue;
+        }
+        if (projectGiven) {
+            fail(reason, "Bare én prosjektfil kan oppgis.");
+            return std::nullopt;
+        }
+        options.project = arg;
+        projectGiven = true;
+    }
+    if (!projectGiven) {
+        fail(reason, "Ingen prosjektfil oppgitt. Se virlo-export --help.");
+        return std::nullopt;
+    }
+    if (options.outputs.empty()) {
+        fail(reason, "Ingen utdata valgt. Se virlo-export --help.");
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string exportUsage() {
+    return "Bruk: virlo-export [valg] PROSJEKT.vlp\n"
+           "\n"
+           "Skriver eksportene av en Virlo-plan uten å åpne et vindu.\n"
+           "\n"
+           "  --text FIL   tekstsammendraget (Windows-1252)\n"
+           "  --html FIL   HTML-dokumentet (Windows-1252)\n"
+           "  --bmp FIL    brettet som BMP-bilde\n"
+           "  --png FIL    brettet som PNG-bilde\n"
+           "  --svg FIL    brettet som SVG-tegning\n"
+           "  --pdf FIL    brettet som PDF-dokument\n"
+           "  --zoom Z     zoom 1.0, 1.5, 2.0, 2.5 eller 3.0 (standard 2.0)\n"
+           "  --help       denne teksten\n"
+           "  --version    programmets versjon\n"
+           "\n"
+           "FIL - skriver teksten eller HTML-dokumentet til standard ut.\n";
+}
+
+} // namespace virlo

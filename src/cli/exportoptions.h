@@ -1,0 +1,32 @@
+// The exporter's command line: which outputs to write, at which zoom, from which project.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace virlo {
+
+enum class OutputKind { Text, Html, Bmp, Png, Svg, Pdf };
+
+struct Output {
+    OutputKind kind;
+    std::string path; // "-" is standard output (text and HTML only)
+};
+
+struct ExportOptions {
+    std::vector<Output> outputs; // in the order given
+    float zoom = 2.0f;
+    std::string project;
+    bool help = false;
+    bool version = false;
+};
+
+// The options in args (without the program name), or nullopt with a Norwegian reason.
+std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
+                                                std::string* reason);
+
+// The text of --help.
+std::string exportUsage();
+
+} // namespace virlo

@@ -1,0 +1,53 @@
+#include "cli/headlesstoolkit.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <iostream>
+
+#include "app/windowsize.h"
+#include "export/qt/surfacebitmap.h"
+#include "platform/qt/surfacepainter.h"
+
+namespace virlo {
+
+void printError(const std::string& text) {
+    std::cerr << "virlo-export: " << text << '\n';
+}
+
+Answer HeadlessToolkit::messageBox(const std::string& text, const std::string&, MessageIcon,
+                                   MessageButtons buttons) {
+    printError(text);
+    // Nobody is there to answer: a question gets the answer that changes nothing.
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return Answer::Ok;
+    case MessageButtons::YesNo:
+        return Answer::No;
+    case MessageButtons::YesNoCancel:
+        return Answer::Cancel;
+    }
+    return Answer::Ok;
+}
+
+ClientArea HeadlessToolkit::mainClientArea() const {
+    return startClientArea();
+}
+
+std::int32_t HeadlessToolkit::windowColor() const {
+    return fromQColor(QGuiApplication::palette().color(QPalette::Window));
+}
+
+std::int32_t HeadlessToolkit::windowTextColor() const {
+    return fromQColor(QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+PixelSize HeadlessToolkit::surfacePixelSize(const Surface& surface) const {
+    return virlo::surfacePixelSize(surface, kExportPixelsPerMm);
+}
+
+bool HeadlessToolkit::saveSurfaceBitmap(const Surface& surface, const std::string& path,
+                                        std::string* reason) {
+    return writeSurfaceBitmap(surface, kExportPixelsPerMm, path, reason);
+}
+
+} // namespace virlo

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Drives the real program on a virtual X display from outside, as a user would: two methods
+# made by double-click and typing, linked with Shift+click, one coloured, saved with Ctrl+S
+# through the file dialog, the program quit from its menu; then the saved file is compared with
+# the records expected. Exits 77 (skipped) only when the X tools are not installed.
+#
+#   board_e2e.sh PATH/TO/virlo EXPECTED.vlp
+set -euo pipefail
+
+virlo=$(realpath "$1")
+expected=$(realpath "$2")
+
+if [ -z "${VIRLO_E2E_DISPLAY:-}" ]; then
+    for tool in xvfb-run Xvfb xdotool openbox; do
+        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+    VIRLO_E2E_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1400x1000x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+# The window whose name is $1, waited for at most 20 seconds.
+window() {
+    timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || fail "no window '$1'"
+}
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "window '$1' stayed open"
+}
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+# The program in a folder of its own, so it writes a fresh virlo.cfg beside itself.
+cp "$virlo" "$work/virlo"
+cd "$work"
+export QT_QPA_PLATFORM=xcb
+./virlo >"$work/virlo.log" 2>&1 &
+virlo_pid=$!
+pids+=($virlo_pid)
+
+main=$(window '^Virlo')
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+sleep 0.3
+
+# A new method where the pointer is; the editor opens with the focus in the name field.
+new_method() {
+    local x=$1 y=$2 name=$3
+    xdotool mousemove --window "$main" "$x" "$y"
+    sleep 0.2
+    xdotool click --repeat 2 --delay 60 1
+    local editor
+    editor=$(window '^Legg til ny metode$')
+    xdotool windowactivate --sync "$editor" 2>/dev/null || true
+    xdotool type --delay 30 "$name"
+    xdotool key Return
+    gone '^Legg til ny metode$'
+    sleep 0.3
+}
+new_method 150 200 Alfa
+new_method 600 200 Beta
+
+# Select Alfa, then Shift+click Beta: Alfa uses Beta. Then Alfa is coloured green (4).
+xdotool mousemove --window "$main" 170 215 click 1
+sleep 0.2
+xdotool mousemove --window "$main" 620 215 keydown shift click 1 keyup shift
+sleep 0.2
+xdotool mousemove --window "$main" 170 215 click 1
+sleep 0.2
+xdotool key 4
+sleep 0.2
+
+xdotool key ctrl+s
+dialog=$(window '^Lagre som$')
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+xdotool type --delay 20 "$work/plan.vlp"
+xdotool key Return
+for _ in $(seq 100); do [ -s "$work/plan.vlp" ] && break; sleep 0.1; done
+[ -s "$work/plan.vlp" ] || fail "the plan was not saved"
+gone '^Lagre som$'
+
+# Quit from the menu: Alt+F opens "Fil", A chooses "Avslutt programmet".
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+f
+sleep 0.3
+xdotool key a
+for _ in $(seq 100); do kill -0 "$virlo_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$virlo_pid" 2>/dev/null && fail "the program did not end"
+
+# Positions depend on the screen's resolution; everything else is exact.
+sed -E 's|<position([XY])>[^<]*</position[XY]>|<position\1>#</position\1>|g' "$work/plan.vlp" \
+    >"$work/saved.vlp"
+if ! cmp -s "$work/saved.vlp" "$expected"; then
+    diff <(cat -A "$expected") <(cat -A "$work/saved.vlp") >&2 || true
+    fail "the saved plan differs from the expected one"
+fi
+echo "ok"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -39,14 +40,22 @@ int outside(std::int32_t v) {
     return v == std::numeric_limits<std::int32_t>::min() ? v : v - 1;
 }
 
+void setNameFont(Surface& canvas, const State& s) {
+    canvas.setBold(true);
+    canvas.setFontSize(s.nameFontSize * s.zoomFactor);
+}
+
+void setDescriptionFont(Surface& canvas, const State& s) {
+    canvas.setBold(false);
+    canvas.setFontSize(s.infoFontSize * s.zoomFactor);
+}
+
 void setNameFont(App& app) {
-    app.canvas.setBold(true);
-    app.canvas.setFontSize(app.state.nameFontSize * app.state.zoomFactor);
+    setNameFont(app.canvas, app.state);
 }
 
 void setDescriptionFont(App& app) {
-    app.canvas.setBold(false);
-    app.canvas.setFontSize(app.state.infoFontSize * app.state.zoomFactor);
+    setDescriptionFont(app.canvas, app.state);
 }
 
 // A cell whose corner lies beyond the right or bottom edge enlarges the board past it; the
@@ -205,35 +214,48 @@ std::vector<float> lineWidths(const Surface& canvas, std::string_view text,
     return widths;
 }
 
+LayoutContext layoutContext(const App& app) {
+    const State& s = app.state;
+    return {app.canvas.fontName(),
+            s.nameFontSize * s.zoomFactor,
+            s.infoFontSize * s.zoomFactor,
+            app.canvas.unitLength(),
+            s.minimumCellWidth,
+            s.maximumCellWidth};
+}
+
+CellLayouts& cellLayouts(App& app) {
+    if (!app.cellLayouts)
+        app.cellLayouts = std::make_shared<CellLayouts>();
+    return *app.cellLayouts;
+}
+
+// Measuring leaves the surface's font changed.
+CellLayout measureLayout(Surface& canvas, const State& s, std::string_view name,
+                         std::string_view description) {
+    CellLayout layout;
+    setNameFont(canvas, s);
+    layout.nameWidth = canvas.textWidth(name);
+    layout.w = cellWidthFor(s, layout.nameWidth);
+    layout.nameLines = wrapLines(canvas, name, layout.w);
+    layout.nameWidths = lineWidths(canvas, name, layout.nameLines);
+    setDescriptionFont(canvas, s);
+    layout.descriptionLines = wrapLines(canvas, description, layout.w);
+    layout.descriptionWidths = lineWidths(canvas, description, layout.descriptionLines);
+    return layout;
+}
+
 // The cell's layout, measured only when no layout is kept for its texts in the current fonts,
 // zoom and widths; null when layouts are not kept. Measuring leaves the font changed.
 const CellLayout* layoutFor(App& app, std::string_view name, std::string_view description) {
     if (!app.keepCellLayouts)
         return nullptr;
-    if (!app.cellLayouts)
-        app.cellLayouts = std::make_shared<CellLayouts>();
-    CellLayouts& layouts = *app.cellLayouts;
-    const State& s = app.state;
-    Surface& canvas = app.canvas;
+    CellLayouts& layouts = cellLayouts(app);
     layouts.prune(static_cast<size_t>(app.store.itemList.count()));
-    const LayoutContext context{canvas.fontName(),
-                                s.nameFontSize * s.zoomFactor,
-                                s.infoFontSize * s.zoomFactor,
-                                canvas.unitLength(),
-                                s.minimumCellWidth,
-                                s.maximumCellWidth};
-    if (const CellLayout* kept = layouts.find(context, name, description))
+    if (const CellLayout* kept = layouts.find(layoutContext(app), name, description))
         return kept;
-    CellLayout layout;
-    setNameFont(app);
-    layout.nameWidth = canvas.textWidth(name);
-    layout.w = cellWidthFor(s, layout.nameWidth);
-    layout.nameLines = wrapLines(canvas, name, layout.w);
-    layout.nameWidths = lineWidths(canvas, name, layout.nameLines);
-    setDescriptionFont(app);
-    layout.descriptionLines = wrapLines(canvas, description, layout.w);
-    layout.descriptionWidths = lineWidths(canvas, description, layout.descriptionLines);
-    return &layouts.keep(name, description, std::move(layout));
+    return &layouts.keep(name, description,
+                         measureLayout(app.canvas, app.state, name, description));
 }
 
 // The name or the description wrapped to w from y, from the kept layout when there is one.
@@ -247,6 +269,59 @@ float wrapped(App& app, const CellLayout* layout, bool isName, std::string_view 
 }
 
 } // namespace
+
+void measureCellLayouts(App& app, unsigned threads) {
+    if (!app.keepCellLayouts || threads == 0)
+        return;
+    const std::unique_ptr<TextMetrics> probe = app.canvas.metrics().copyForThread();
+    if (!probe)
+        return;
+    CellLayouts& layouts = cellLayouts(app);
+    const LayoutContext context = layoutContext(app);
+    struct Texts {
+        std::string name, description;
+    };
+    std::vector<Texts> pending;
+    const TextList& items = app.store.itemList;
+    for (int i = 0; i < items.count(); ++i) {
+        std::string name = getTagValue(items.line(i), "methodName");
+        std::string description = getTagValue(items.line(i), "shortDescription");
+        if (!name.empty() && !layouts.find(context, name, description))
+            pending.push_back({std::move(name), std::move(description)});
+    }
+
+    // Each thread measures every threads-th text with metrics and a surface of its own; every
+    // layout depends on its texts alone, so the split does not change any of them.
+    std::vector<CellLayout> measured(pending.size());
+    auto work = [&](unsigned first, const TextMetrics& metrics) {
+        Surface canvas = app.canvas.measuringCopy(metrics);
+        for (size_t k = first; k < pending.size(); k += threads)
+            measured[k] = measureLayout(canvas, app.state, pending[k].name, pending[k].description);
+    };
+    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<TextMetrics>> metrics;
+    for (unsigned t = 1; t < threads; ++t) {
+        metrics.push_back(app.canvas.metrics().copyForThread());
+        workers.emplace_back(work, t, std::cref(*metrics.back()));
+    }
+    work(0, *probe);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (size_t k = 0; k < pending.size(); ++k)
+        layouts.keep(pending[k].name, pending[k].description, std::move(measured[k]));
+}
+
+void measureCellLayoutsAhead(App& app) {
+    // Below this many cells, starting threads costs more than it saves.
+    constexpr int kCellsWorthThreads = 1000;
+    constexpr unsigned kMostThreads = 8;
+    const int cells = app.store.itemList.count();
+    if (cells < kCellsWorthThreads ||
+        (app.cellLayouts && app.cellLayouts->size() >= static_cast<size_t>(cells)))
+        return;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    measureCellLayouts(app, threads);
+}
 
 void setCellLayoutCaching(App& app, bool on) {
     app.keepCellLayouts = on;

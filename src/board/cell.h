@@ -26,4 +26,13 @@ void drawCell(App& app, int i);
 // afresh; the picture and the box records are the same either way.
 void setCellLayoutCaching(App& app, bool on);
 
+// Measures the layouts of the cells that have none kept, on this thread and threads - 1 more,
+// so the drawing after it measures nothing. The layouts are those drawing would measure,
+// whatever the number of threads. Does nothing when layouts are not kept or the text metrics
+// cannot be used from other threads.
+void measureCellLayouts(App& app, unsigned threads);
+// The same on as many threads as the machine runs at once, when the board has enough cells
+// without a kept layout (just opened, zoomed, another font) for threads to pay.
+void measureCellLayoutsAhead(App& app);
+
 } // namespace virlo

@@ -81,9 +81,10 @@ bool linkHit(Box b, float x, float y) {
     return right > px && left < px && below > py && above < py;
 }
 
-// Parsed copies of one box list. A line is parsed again only when its text differs from the
-// copy it was parsed from, so a repaint that writes the same boxes costs a text comparison
-// per line, and the answers are always those of reading the list itself.
+// Parsed copies of one box list. After a few replacements (a cell drawn in place) only the
+// lines the list says it changed are read again; after anything else every line is compared
+// with the copy it was parsed from, so a full redraw that writes the same boxes costs a text
+// comparison per line. Either way the answers are those of reading the list itself.
 class ParsedBoxes {
 public:
     const std::vector<Box>& of(const TextList& list) {
@@ -93,19 +94,29 @@ public:
         // New slots hold the empty text and a zero box, which is what the empty text reads as.
         texts_.resize(lines.size());
         boxes_.resize(lines.size());
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (texts_[i] != lines[i]) {
-                texts_[i] = lines[i];
-                boxes_[i] = readBox(lines[i]);
-            }
+        if (list.changedSince(version_, changed_)) {
+            for (int i : changed_)
+                reread(lines, static_cast<size_t>(i));
+        } else {
+            for (size_t i = 0; i < lines.size(); ++i)
+                reread(lines, i);
+        }
         version_ = list.version();
         return boxes_;
     }
 
 private:
+    void reread(const std::vector<std::string>& lines, size_t i) {
+        if (texts_[i] != lines[i]) {
+            texts_[i] = lines[i];
+            boxes_[i] = readBox(lines[i]);
+        }
+    }
+
     std::uint64_t version_ = ~std::uint64_t{0};
     std::vector<std::string> texts_;
     std::vector<Box> boxes_;
+    std::vector<int> changed_;
 };
 
 } // namespace

@@ -15,6 +15,7 @@ void redrawAll(App& app) {
     // Cell outlines thicken with the zoom: 1 pixel at 1.0, 2 at 1.5 and 2.0, 3 at 2.5 and 3.0.
     canvas.setPenWidth(static_cast<int>(std::lround(s.zoomFactor + 0.1)));
 
+    measureCellLayoutsAhead(app);
     const int cells = app.store.itemList.count();
     for (int i = 0; i < cells; ++i)
         drawCell(app, i);

@@ -1,9 +1,11 @@
 // An ordered list of text lines, indexed from 0, as the document store keeps its records.
-// Reading outside the list gives the empty text. Every change bumps a version number, so
-// indexes derived from the list know when to rebuild.
+// Reading outside the list gives the empty text. Every change bumps a version number, and the
+// last few replacements and appends are remembered, so copies derived from the list can re-read
+// only the lines that changed instead of rescanning it.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,22 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     std::uint64_t version() const { return version_; }
 
+    // The indices of the lines replaced or appended since the list was at version `since`, in
+    // the order of the changes (an index may come more than once). False when that is not known:
+    // a line was removed or the list cleared since, or too many changes were made to remember.
+    bool changedSince(std::uint64_t since, std::vector<int>& indices) const;
+
 private:
+    // Marks a change that cannot be told as a list of lines.
+    static constexpr int kRescan = -1;
+    static constexpr size_t kLogSize = 256;
+    void logChange(int index);
+
     std::vector<std::string> lines_;
     std::uint64_t version_ = 0;
+    // One entry per change, the newest last: the entry for the change that made version v is
+    // log_[log_.size() - (version_ - v) - 1].
+    std::deque<int> log_;
 };
 
 } // namespace virlo

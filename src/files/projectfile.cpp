@@ -125,10 +125,46 @@ std::vector<std::string> lossyTexts(const App& app) {
     return labels;
 }
 
+// Whether text holds any of the texts the reader searches the file for: a scanner mark or a
+// header tag. Read at each "<" only, so records full of their own tags cost one pass.
+bool holdsFileMark(std::string_view text) {
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::string_view rest = text.substr(at);
+        for (std::string_view mark : kScannerMarks)
+            if (rest.starts_with(mark))
+                return true;
+        const bool closing = rest.starts_with("</");
+        const std::string_view name = rest.substr(closing ? 2 : 1);
+        for (std::string_view tag : kHeaderTags)
+            if (name.starts_with(tag) && name.substr(tag.size()).starts_with('>'))
+                return true;
+    }
+    return false;
+}
+
+bool anyTextHoldsFileMark(const App& app) {
+    const Store& store = app.store;
+    if (holdsFileMark(store.projectName) || holdsFileMark(store.projectDescription) ||
+        holdsFileMark(app.canvas.fontName()))
+        return true;
+    for (int i = 0; i < store.itemList.count(); ++i)
+        if (holdsFileMark(store.itemList.line(i)) || holdsFileMark(store.getLongDescription(i)))
+            return true;
+    for (int j = 0; j < store.linkList.count(); ++j)
+        if (holdsFileMark(store.linkList.line(j)))
+            return true;
+    return false;
+}
+
 // Reads the written text back with the same scanner and names what would not come back as it
 // stands in the store. The format has no escaping, so a text holding a tag of the file (a
 // procedure text with "</userMethod>", say) is cut or spills into other elements.
 std::vector<std::string> textsNotComingBack(const App& app, std::string_view written) {
+    // Without a text holding a tag the reader looks for, every search of the scan finds the
+    // tag this program wrote: each text comes back whole, and the settings can only move
+    // through such a tag. Reading back is then known to find nothing, so it is skipped.
+    if (!anyTextHoldsFileMark(app))
+        return {};
     const Store& store = app.store;
     const State& s = app.state;
     const ScannedProject back = scanProjectText(written);

@@ -103,6 +103,13 @@ double Surface::preciseTextWidth(std::string_view text) const {
     return metrics_->textWidthMm(font_, text) / unitLength_;
 }
 
+Surface Surface::measuringCopy(const TextMetrics& metrics) const {
+    Surface copy(metrics);
+    copy.unitLength_ = unitLength_;
+    copy.font_ = font_;
+    return copy;
+}
+
 float Surface::lineHeight() const {
     return static_cast<float>(metrics_->lineHeightMm(font_) / unitLength_);
 }

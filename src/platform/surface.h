@@ -123,6 +123,10 @@ public:
     // The same width before it is rounded to a float, for sums of widths.
     double preciseTextWidth(std::string_view text) const;
     float lineHeight() const;
+    const TextMetrics& metrics() const { return *metrics_; }
+    // An empty surface that measures text as this one does now (font, board unit), with
+    // other metrics: for measuring on another thread.
+    Surface measuringCopy(const TextMetrics& metrics) const;
 
     float currentX() const { return currentX_; }
     float currentY() const { return currentY_; }

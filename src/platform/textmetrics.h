@@ -2,6 +2,7 @@
 // that layout does not depend on the screen it is shown on.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ public:
     virtual double textWidthMm(const Font& font, std::string_view text) const = 0;
     // Height of one line of the font, also for the empty text.
     virtual double lineHeightMm(const Font& font) const = 0;
+    // Metrics giving the same answers that another thread may use while these are in use, or
+    // null when measuring must stay on this thread.
+    virtual std::unique_ptr<TextMetrics> copyForThread() const { return nullptr; }
 };
 
 } // namespace virlo

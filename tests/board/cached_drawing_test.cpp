@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "board/cell.h"
+#include "board/celllayout.h"
 #include "board/gestures.h"
 #include "board/keys.h"
 #include "board/redraw.h"
@@ -154,6 +155,37 @@ private slots:
         step(plain);
         QCOMPARE(kept.app.store.sizeList.lines(), plain.app.store.sizeList.lines());
         QCOMPARE(kept.app.store.linkSizeList.lines(), plain.app.store.linkSizeList.lines());
+        compareOps(kept.app.canvas, plain.app.canvas);
+        QVERIFY(kept.render() == plain.render());
+    }
+
+    // Layouts measured ahead on other threads are those drawing measures itself, whatever the
+    // number of threads; the texts repeat, and some are longer than a cell is wide.
+    void layoutsMeasuredOnThreadsDrawWhatPlainDrawingDoes_data() {
+        QTest::addColumn<unsigned>("threads");
+        QTest::newRow("one") << 1u;
+        QTest::newRow("four") << 4u;
+        QTest::newRow("more threads than texts") << 200u;
+    }
+    void layoutsMeasuredOnThreadsDrawWhatPlainDrawingDoes() {
+        QFETCH(unsigned, threads);
+        Board kept(false);
+        Board plain(true);
+        for (Board* b : {&kept, &plain}) {
+            for (int k = 0; k < 60; ++k)
+                b->add(30 * (k % 10), 200 + 40 * (k / 10), "metode" + std::to_string(k % 25) + "()",
+                       std::string(k % 7, 'x') + " Gjør det, så det andre. Til slutt: svar.", 65535,
+                       k % 8);
+            b->app.canvas.setFontName("DejaVu Serif");
+            setCellLayoutCaching(b->app, b == &kept);
+        }
+        measureCellLayouts(kept.app, threads);
+        // Every distinct pair of texts was measured ahead, and drawing finds them all.
+        QCOMPARE(kept.app.cellLayouts->size(), size_t{65});
+        redrawAll(kept.app);
+        QCOMPARE(kept.app.cellLayouts->size(), size_t{65});
+        redrawAll(plain.app);
+        QCOMPARE(kept.app.store.sizeList.lines(), plain.app.store.sizeList.lines());
         compareOps(kept.app.canvas, plain.app.canvas);
         QVERIFY(kept.render() == plain.render());
     }

@@ -142,6 +142,17 @@ private slots:
         boxes.replace(0, box(200, 200, 220, 220).toStdString());
         QCOMPARE(cellAt(*t.app, 10, 10), -1);
         QCOMPARE(cellAt(*t.app, 210, 210), 0);
+        // More changes between two questions than the list remembers, then a few again.
+        for (int k = 0; k < 300; ++k)
+            boxes.replace(k % 2, box(k, k, k + 20, k + 20).toStdString());
+        QCOMPARE(cellAt(*t.app, 318.5f, 318.5f), 1);
+        QCOMPARE(cellAt(*t.app, 298.5f, 298.5f), 0);
+        boxes.replace(1, box(100, 100, 120, 120).toStdString());
+        boxes.append(box(300, 300, 320, 320).toStdString());
+        QCOMPARE(cellAt(*t.app, 299, 299), 0);
+        QCOMPARE(cellAt(*t.app, 319.5f, 319.5f), 2);
+        boxes.remove(2);
+        boxes.replace(0, box(200, 200, 220, 220).toStdString());
         boxes.remove(0);
         QCOMPARE(cellAt(*t.app, 110, 110), 0);
         boxes.clear();

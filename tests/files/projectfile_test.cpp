@@ -417,6 +417,13 @@ private slots:
         QTest::newRow("the font name holding its own closing tag") << plainWidths << "Test"
                                                                    << "Ari</fontName>al"
                                                                    << "skriftnavnet";
+        QTest::newRow("tags like the file's own but not them")
+            << plainWidths << "<userMethod <projectName/> </fontNameX> <nameFontSize"
+            << "Arial"
+            << "";
+        QTest::newRow("a header tag that still comes back") << plainWidths << "Test"
+                                                            << "Arial<fontName>"
+                                                            << "";
     }
     void headerTextsAreNamedOnlyWhenTheyDoNotComeBack() {
         QFETCH(QString, widths);

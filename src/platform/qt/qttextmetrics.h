@@ -26,6 +26,10 @@ class QtTextMetrics : public TextMetrics {
 public:
     double textWidthMm(const Font& font, std::string_view text) const override;
     double lineHeightMm(const Font& font) const override;
+    // Fonts and font metrics of their own: Qt's are reentrant, not shared between threads.
+    std::unique_ptr<TextMetrics> copyForThread() const override {
+        return std::make_unique<QtTextMetrics>();
+    }
 
 private:
     // Widths at the reference size do not depend on the point size, so each text of a font is

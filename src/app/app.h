@@ -13,8 +13,9 @@
 
 namespace virlo {
 
-struct BoxCache;   // parsed copies of the box records, kept by hit testing
-class CellLayouts; // the cells' layouts, kept by cell drawing
+struct BoxCache;    // parsed copies of the box records, kept by hit testing
+class CellLayouts;  // the cells' layouts, kept by cell drawing
+class RedrawMemory; // the last redraw's drawings, kept by the redraw cycle
 
 struct App {
     App(Toolkit& toolkit, const TextMetrics& metrics) : toolkit(toolkit), canvas(metrics) {}
@@ -48,6 +49,8 @@ struct App {
     // cells are to measure on every drawing.
     bool keepCellLayouts = true;
     std::shared_ptr<CellLayouts> cellLayouts;
+    // What the last redraw drew, so the next one reuses the drawings that did not change.
+    std::shared_ptr<RedrawMemory> redrawMemory;
 };
 
 } // namespace virlo

@@ -329,6 +329,16 @@ void setCellLayoutCaching(App& app, bool on) {
 }
 
 void drawCell(App& app, int i) {
+    drawCellNoting(app, i);
+}
+
+void growSurfaceAsCell(App& app, const CellGrowth& growth) {
+    growSurfaceFor(app, growth.x, growth.y);
+    if (growth.boxed)
+        growSurfaceForBox(app, growth.right, growth.bottom);
+}
+
+CellGrowth drawCellNoting(App& app, int i) {
     Surface& canvas = app.canvas;
     const State& s = app.state;
     const std::string& record = app.store.itemList.line(i);
@@ -344,8 +354,9 @@ void drawCell(App& app, int i) {
     const float nameWidth = layout ? layout->nameWidth : canvas.textWidth(name);
     setDescriptionFont(app);
     growSurfaceFor(app, x, y);
+    CellGrowth growth{x, y};
     if (name.empty())
-        return;
+        return growth;
 
     const bool selected = i == s.selectedCell;
     // Red marks the selection; on a red cell it would not show, so the outline goes dark red.
@@ -364,7 +375,8 @@ void drawCell(App& app, int i) {
     const float bottom = wrapped(app, layout, false, description, w, nameBottom, false);
 
     const double right = static_cast<double>(x) + static_cast<double>(w) + 1;
-    growSurfaceForBox(app, narrowToFloat(right), bottom + 1);
+    growth = {x, y, true, narrowToFloat(right), bottom + 1};
+    growSurfaceForBox(app, growth.right, growth.bottom);
 
     // The cell's drawing is one layer of the picture, so a later drawing that hides it
     // takes its place.
@@ -389,6 +401,7 @@ void drawCell(App& app, int i) {
     app.store.sizeList.replace(i, makeBoxRecord(numberText(outside(x)), numberText(outside(y)),
                                                 numberText(right), numberText(bottom + 1)));
     canvas.setPenColor(kBlack);
+    return growth;
 }
 
 } // namespace virlo

@@ -2,6 +2,7 @@
 // in sizeList.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,16 @@ float drawWrappedText(App& app, std::string_view text, float width, float y, boo
 
 // Draws cell i and writes line i of sizeList; a cell with an empty name draws nothing.
 void drawCell(App& app, int i);
+
+// How a drawing of a cell grew the board, and whether it drew a box: what a redraw that reuses
+// the drawing's operations must do again.
+struct CellGrowth {
+    std::int32_t x = 0, y = 0; // the cell's position
+    bool boxed = false;        // false for a cell without a name
+    float right = 0, bottom = 0;
+};
+CellGrowth drawCellNoting(App& app, int i);
+void growSurfaceAsCell(App& app, const CellGrowth& growth);
 
 // Whether cells keep their layouts between drawings (the default). Off, every drawing measures
 // afresh; the picture and the box records are the same either way.

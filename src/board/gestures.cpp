@@ -141,8 +141,7 @@ void canvas_MouseUp(App& app, int button, int shift, float x, float y) {
         }
         app.toolkit.processPendingEvents();
         app.canvas.hideDemoRectangle();
-        app.canvas.clear();
-        redrawAll(app);
+        redrawAll(app); // which begins by clearing the board
         s.dragStartX = 0;
         s.dragStartY = 0;
     }

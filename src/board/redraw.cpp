@@ -1,35 +1,53 @@
 #include "board/redraw.h"
 
 #include <cmath>
+#include <memory>
 
 #include "app/app.h"
 #include "board/cell.h"
 #include "board/links.h"
+#include "board/redrawmemory.h"
 
 namespace virlo {
+
+namespace {
+
+RedrawMemory& redrawMemory(App& app) {
+    if (!app.redrawMemory)
+        app.redrawMemory = std::make_shared<RedrawMemory>();
+    return *app.redrawMemory;
+}
+
+} // namespace
+
+void setDrawingReuse(App& app, bool on) {
+    redrawMemory(app).setOn(on);
+}
 
 void redrawAll(App& app) {
     Surface& canvas = app.canvas;
     State& s = app.state;
-    canvas.clear();
+    RedrawMemory& memory = redrawMemory(app);
+    memory.begin(app);
     // Cell outlines thicken with the zoom: 1 pixel at 1.0, 2 at 1.5 and 2.0, 3 at 2.5 and 3.0.
     canvas.setPenWidth(static_cast<int>(std::lround(s.zoomFactor + 0.1)));
 
     measureCellLayoutsAhead(app);
     const int cells = app.store.itemList.count();
     for (int i = 0; i < cells; ++i)
-        drawCell(app, i);
+        memory.drawCell(app, i, 0);
     // Links emptied on the way keep their place until the purge below.
     const int links = app.store.linkList.count();
     for (int j = 0; j < links; ++j)
-        drawLinks(app, j);
+        memory.drawLink(app, j);
     if (s.doubleDraw) {
         // Cells painted over the lines and dots, so a solid fill hides what lies beneath.
         const int again = app.store.itemList.count();
         for (int i = 0; i < again; ++i)
-            drawCell(app, i);
+            memory.drawCell(app, i, 1);
     }
     purgeEmptyLinks(app);
+    memory.end(app);
 
     // A selection past the end of its list would make the next command act on nothing.
     if (s.selectedLink >= app.store.linkList.count())

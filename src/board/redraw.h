@@ -8,4 +8,8 @@ struct App;
 
 void redrawAll(App& app);
 
+// Whether a redraw reuses the operations of the last one's unchanged drawings (the default).
+// Off, everything is drawn afresh; the picture and the box records are the same either way.
+void setDrawingReuse(App& app, bool on);
+
 } // namespace virlo

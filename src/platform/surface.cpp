@@ -45,7 +45,12 @@ void Surface::setScale(float extentWidth, float extentHeight) {
 
 void Surface::clear() {
     ops_.clear();
-    buckets_.clear();
+    previous_.clear();
+    previousTaken_ = 0;
+    ++clears_;
+    // The buckets keep their memory: the next picture mostly fills the same ones again.
+    for (auto& bucket : buckets_)
+        bucket.second.clear();
     spanning_.clear();
     layers_.clear();
     widestPen_ = 0;
@@ -53,6 +58,26 @@ void Surface::clear() {
     currentY_ = 0;
     if (observer_)
         observer_->surfaceCleared();
+}
+
+void Surface::clearKeepingPrevious() {
+    std::vector<DrawOp> kept = std::move(ops_);
+    clear();
+    // The new picture is mostly the old one again: grow it once, not by doubling.
+    ops_.reserve(kept.size());
+    previous_ = std::move(kept);
+}
+
+bool Surface::replay(size_t begin, size_t end) {
+    if (begin < previousTaken_ || begin > end || end > previous_.size())
+        return false;
+    for (size_t k = begin; k < end; ++k) {
+        DrawOp& op = previous_[k];
+        op.covered = false; // what covers it this time is decided again at its layer's end
+        appendAsDrawn(std::move(op));
+    }
+    previousTaken_ = end;
+    return true;
 }
 
 namespace {
@@ -139,6 +164,10 @@ void Surface::print(std::string_view text, float w) {
 
 void Surface::append(DrawOp op) {
     op.pen = pen_;
+    appendAsDrawn(std::move(op));
+}
+
+void Surface::appendAsDrawn(DrawOp op) {
     widestPen_ = std::max(widestPen_, op.pen.width);
     BoardRect bounds = op.bounds;
     ops_.push_back(std::move(op));
@@ -194,8 +223,16 @@ void Surface::addToIndex(std::uint32_t position) {
         return;
     }
     for (std::int64_t bx = span.x0; bx <= span.x1; ++bx)
-        for (std::int64_t by = span.y0; by <= span.y1; ++by)
-            buckets_[bucketKey(bx, by)].push_back(position);
+        for (std::int64_t by = span.y0; by <= span.y1; ++by) {
+            // A cell's operations mostly fall in the bucket of the one before; the map's
+            // elements stay where they are as it grows, so the last one found can be kept.
+            const std::uint64_t key = bucketKey(bx, by);
+            if (!lastBucket_ || key != lastBucketKey_) {
+                lastBucket_ = &buckets_[key];
+                lastBucketKey_ = key;
+            }
+            lastBucket_->push_back(position);
+        }
 }
 
 void Surface::opsMeeting(const BoardRect& area, float margin,

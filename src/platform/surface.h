@@ -28,6 +28,7 @@ struct Pen {
     int width = 1; // device pixels
     PenStyle style = PenStyle::Solid;
     std::int32_t color = 0; // red in the lowest byte
+    bool operator==(const Pen&) const = default;
 };
 
 // Fill patterns: 0 solid, 1 none, 2 horizontal, 3 vertical, 4 rising diagonal, 5 falling
@@ -35,6 +36,7 @@ struct Pen {
 struct Fill {
     int pattern = 1;
     std::int32_t color = 0;
+    bool operator==(const Fill&) const = default;
 };
 
 enum class DrawKind { Line, Rectangle, Circle, Text };
@@ -94,6 +96,17 @@ public:
     void setBackgroundColor(std::int32_t color) { background_ = color; }
     // Empties the picture and puts the current position back at the origin.
     void clear();
+    // The same, keeping the operations of the emptied picture aside so that drawings which
+    // would come out the same can be moved back in with replay instead of being built again.
+    void clearKeepingPrevious();
+    // Counts the clears; a position kept from the picture before the last clear is valid only
+    // while this has not changed since.
+    std::uint64_t clears() const { return clears_; }
+    // Moves the operations [begin, end) of the picture set aside by clearKeepingPrevious to the
+    // end of this one, as they were drawn (each with its own pen), as though drawn again. Ranges
+    // must come in rising order and not overlap; false, and nothing moved, for one that does
+    // not or lies outside what was set aside.
+    bool replay(size_t begin, size_t end);
 
     const Pen& pen() const { return pen_; }
     int penWidth() const { return pen_.width; }
@@ -112,6 +125,7 @@ public:
     void rectangle(float x1, float y1, float x2, float y2);
     void circle(float cx, float cy, float radius);
 
+    const Fill& fill() const { return fill_; }
     const Font& font() const { return font_; }
     const std::string& fontName() const { return font_.name; }
     void setFontName(std::string name) { font_.name = std::move(name); }
@@ -166,6 +180,7 @@ public:
 
 private:
     void append(DrawOp op);
+    void appendAsDrawn(DrawOp op);
     void addToIndex(std::uint32_t position);
     struct Layer {
         size_t begin = 0, end = 0; // positions in ops_
@@ -184,11 +199,17 @@ private:
     Font font_;
     float currentX_ = 0, currentY_ = 0;
     std::vector<DrawOp> ops_;
+    // The picture before the last clearKeepingPrevious, and how far replay has taken from it.
+    std::vector<DrawOp> previous_;
+    size_t previousTaken_ = 0;
+    std::uint64_t clears_ = 0;
     int widestPen_ = 0;
     // Grid of square buckets of kBucketSize board units: each holds the positions of the
     // operations whose bounds meet it. Operations spanning many buckets are kept apart.
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> buckets_;
     std::vector<std::uint32_t> spanning_;
+    std::uint64_t lastBucketKey_ = 0;
+    std::vector<std::uint32_t>* lastBucket_ = nullptr;
     // The last drawing of each layer key since the last clear.
     std::unordered_map<std::uint64_t, Layer> layers_;
     bool coveringLayers_ = true;

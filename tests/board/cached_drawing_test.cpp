@@ -28,8 +28,9 @@ constexpr int kLeft = 1;
 constexpr int kDelete = 46;
 constexpr int kDigit1 = 49;
 
-// The program with real Qt metrics; plain boards measure every cell on every drawing and never
-// cover an earlier drawing, which is what the kept layouts and covered layers must equal.
+// The program with real Qt metrics; plain boards measure every cell on every drawing, build
+// every operation of every redraw and never cover an earlier drawing, which is what the kept
+// layouts, the reused drawings and covered layers must equal.
 struct Board {
     explicit Board(bool plain) {
         StartupEnvironment env;
@@ -37,6 +38,7 @@ struct Board {
         startUp(app, env);
         if (plain) {
             setCellLayoutCaching(app, false);
+            setDrawingReuse(app, false);
             app.canvas.setCoveringLayers(false);
         }
         // Overlapping cells in solid, see-through and hatched fills; two share a name; one
@@ -62,6 +64,14 @@ struct Board {
     }
     void setField(int i, const char* tag, const std::string& value) {
         app.store.itemList.replace(i, setTagValue(app.store.itemList.line(i), tag, value));
+    }
+    void dropBy(int i, float dx, float dy) {
+        const std::string& box = app.store.sizeList.line(i);
+        const float x = numberFloat(getTagValue(box, "X1")) + 2;
+        const float y = numberFloat(getTagValue(box, "Y1")) + 2;
+        canvas_MouseDown(app, kLeft, 0, x, y);
+        canvas_MouseMove(app, kLeft, 0, x + dx, y + dy);
+        canvas_MouseUp(app, kLeft, 0, x + dx, y + dy);
     }
     void pressOn(int i) {
         const std::string& box = app.store.sizeList.line(i);
@@ -93,7 +103,10 @@ void compareOps(const Surface& kept, const Surface& plain) {
         QCOMPARE(a[k].y2, b[k].y2);
         QCOMPARE(a[k].bounds.right, b[k].bounds.right);
         QCOMPARE(a[k].bounds.bottom, b[k].bounds.bottom);
-        QCOMPARE(a[k].pen.color, b[k].pen.color);
+        QCOMPARE(a[k].bounds.left, b[k].bounds.left);
+        QCOMPARE(a[k].bounds.top, b[k].bounds.top);
+        QVERIFY(a[k].pen == b[k].pen);
+        QVERIFY(a[k].fill == b[k].fill);
         QCOMPARE(a[k].fill.pattern, b[k].fill.pattern);
         QCOMPARE(a[k].font.size, b[k].font.size);
         QCOMPARE(a[k].font.name, b[k].font.name);
@@ -116,10 +129,29 @@ private slots:
                 for (int i : {0, 1, 2, 4})
                     b.pressOn(i);
         });
+        QTest::newRow("redrawn with nothing changed") << Step([](Board& b) {
+            redrawAll(b.app);
+            redrawAll(b.app);
+        });
+        QTest::newRow("dropped onto another cell and back") << Step([](Board& b) {
+            b.dropBy(2, -70, 10);
+            b.dropBy(2, 70, -10);
+        });
+        QTest::newRow("a linked cell dropped") << Step([](Board& b) { b.dropBy(4, 15, 40); });
         QTest::newRow("colour key on the selection")
             << Step([](Board& b) { canvas_KeyDown(b.app, kDigit1 + 3, 0); });
         QTest::newRow("pattern key on the selection")
             << Step([](Board& b) { canvas_KeyDown(b.app, kDigit1 + 2, 2); });
+        QTest::newRow("recoloured and redrawn") << Step([](Board& b) {
+            b.setField(1, "cellColor", numberText(16711935));
+            redrawAll(b.app);
+        });
+        QTest::newRow("renamed to the name of a cell further on") << Step([](Board& b) {
+            b.setField(0, "methodName", "x()");
+            redrawAll(b.app);
+            b.setField(0, "methodName", "public void testMetode()");
+            redrawAll(b.app);
+        });
         QTest::newRow("name edited") << Step([](Board& b) {
             b.setField(2, "methodName", "skrivUtAlleLinjene(int antall)");
             redrawAll(b.app);
@@ -138,6 +170,10 @@ private slots:
             canvas_KeyDown(b.app, kDelete, 0);
         });
         QTest::newRow("zoom step") << Step([](Board& b) { zoomIn(b.app); });
+        QTest::newRow("zoomed back and a cell dropped") << Step([](Board& b) {
+            zoomOut(b.app);
+            b.dropBy(0, 12, 8);
+        });
         QTest::newRow("font changed") << Step([](Board& b) {
             b.app.canvas.setFontName("DejaVu Serif");
             redrawAll(b.app);
@@ -145,6 +181,13 @@ private slots:
         QTest::newRow("presses after all that") << Step([](Board& b) {
             for (int i : {0, 2, 3, 0})
                 b.pressOn(i);
+        });
+        QTest::newRow("the last cell deleted, then the first") << Step([](Board& b) {
+            for (int i : {b.app.store.itemList.count() - 1, 0}) {
+                b.pressOn(i);
+                b.toolkit.answers.push_back(Answer::Yes);
+                canvas_KeyDown(b.app, kDelete, 0);
+            }
         });
     }
     void keptLayoutsAndCoveredLayersDrawWhatPlainDrawingDoes() {

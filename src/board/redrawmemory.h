@@ -1,0 +1,86 @@
+// What the last redraw drew for each cell and link, with everything that decided it, so the
+// next redraw moves the operations of a drawing whose inputs did not change back into the
+// picture instead of measuring, formatting and filing them again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/cell.h"
+#include "platform/surface.h"
+
+namespace virlo {
+
+struct App;
+
+// The surface's drawing state around one drawing, the current position aside.
+struct DrawingState {
+    Pen pen;
+    Fill fill;
+    bool bold = false;
+    float fontSize = 0;
+    float x = 0, y = 0; // the current position: set after a drawing, not compared before
+    static DrawingState of(const Surface& canvas);
+    void restore(Surface& canvas) const;
+    bool sameBefore(const DrawingState& o) const {
+        return pen == o.pen && fill == o.fill && bold == o.bold && fontSize == o.fontSize;
+    }
+};
+
+// One drawing's operations in the picture and the state it left the surface in.
+struct DrawnRange {
+    bool drawn = false;
+    DrawingState before, after;
+    size_t begin = 0, end = 0;
+};
+
+// The redraw cycle's drawing of cells and links, reusing what it can. Off, or after anything
+// else cleared the picture, or in other fonts, zoom or widths, every drawing is made afresh.
+// Either way the picture, its order and every box record are those of plain drawing.
+class RedrawMemory {
+public:
+    void setOn(bool on);
+    // Clears the picture, keeping the last redraw's operations aside when they can be reused.
+    void begin(App& app);
+    // pass 0 draws the cells before the links, pass 1 after them.
+    void drawCell(App& app, int i, int pass);
+    void drawLink(App& app, int j);
+    void end(App& app);
+
+private:
+    struct Cell {
+        std::string record;
+        bool selected = false;
+        std::uint64_t id = 0; // new for every fresh drawing: links drawn to it look at this
+        CellGrowth growth;
+        std::string box;
+        DrawnRange passes[2];
+    };
+    struct Link {
+        std::string record;
+        bool selected = false;
+        std::uint64_t sourceId = 0, targetId = 0;
+        std::string box;
+        DrawnRange range;
+    };
+    struct Context {
+        std::string fontName;
+        float nameFontSize = 0, infoFontSize = 0, zoom = 0, unitLength = 0;
+        float minimumCellWidth = 0, maximumCellWidth = 0;
+        bool operator==(const Context&) const = default;
+    };
+    static Context contextOf(const App& app);
+    bool replayed(App& app, const DrawnRange& range, std::uint64_t layer);
+
+    bool on_ = true;
+    bool reusing_ = false;
+    std::uint64_t clears_ = 0; // the surface's clears just after the last redraw
+    Context context_;
+    std::uint64_t nextId_ = 0;
+    std::vector<Cell> cells_, previousCells_;
+    std::vector<Link> links_, previousLinks_;
+    size_t cellCursor_ = 0, linkCursor_ = 0;
+};
+
+} // namespace virlo

@@ -209,6 +209,55 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 }
 
+// Older commits, timed with this bench for a before, have no plain path to compare with.
+#if __has_include("board/redrawmemory.h")
+// The fast paths against plain drawing on the 32k plan: after the open, a drop and a delete, the
+// box records and the pictures of several window-sized areas are the same. Prints what differs.
+int checkAgainstPlainDrawing() {
+    auto fast = opened(32000);
+    auto plain = std::make_unique<Program>();
+    setCellLayoutCaching(plain->app, false);
+    setDrawingReuse(plain->app, false);
+    plain->app.canvas.setCoveringLayers(false);
+    readProjectFile(plain->app, planFile(32000));
+    auto same = [&](const char* after) {
+        bool ok = fast->app.store.sizeList.lines() == plain->app.store.sizeList.lines() &&
+                  fast->app.store.linkSizeList.lines() == plain->app.store.linkSizeList.lines();
+        for (const QRectF& area :
+             {windowArea(), QRectF(5000, 3000, 1280, 870), QRectF(20000, 12000, 1280, 870)}) {
+            QImage a(1280, 870, QImage::Format_RGB32), b(1280, 870, QImage::Format_RGB32);
+            a.fill(Qt::white);
+            b.fill(Qt::white);
+            repaintWindow(fast->app, a, area);
+            repaintWindow(plain->app, b, area);
+            ok = ok && a == b;
+        }
+        std::printf("%s: %s\n", after, ok ? "the same" : "DIFFERENT");
+        return ok;
+    };
+    bool ok = same("open");
+    for (Program* p : {fast.get(), plain.get()}) {
+        auto [x, y] = insideCell(p->app, 5);
+        canvas_MouseDown(p->app, kLeft, 0, x, y);
+        canvas_MouseMove(p->app, kLeft, 0, x + 30, y + 12);
+        canvas_MouseUp(p->app, kLeft, 0, x + 30, y + 12);
+    }
+    ok = same("drop") && ok;
+    for (Program* p : {fast.get(), plain.get()}) {
+        auto [x, y] = insideCell(p->app, 3);
+        canvas_MouseDown(p->app, kLeft, 0, x, y);
+        p->toolkit.answers.push_back(Answer::Yes);
+        canvas_KeyDown(p->app, kDelete, 0);
+    }
+    ok = same("delete") && ok;
+    return ok ? 0 : 1;
+}
+#else
+int checkAgainstPlainDrawing() {
+    return 0;
+}
+#endif
+
 BENCHMARK(open)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(firstRedraw)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(warmRedraw)->Apply(sizes)->MinTime(0.5);
@@ -227,6 +276,8 @@ int main(int argc, char** argv) {
         writePlan(std::atoi(argv[2]), argv[3]);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--check") == 0)
+        return checkAgainstPlainDrawing();
     if (argc == 3 && std::strcmp(argv[1], "--peak") == 0) {
         Program p;
         readProjectFile(p.app, argv[2]);

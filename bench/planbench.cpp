@@ -24,6 +24,7 @@
 #include "core/numbers.h"
 #include "files/projectfile.h"
 #include "plangen.h"
+#include "platform/inputcodes.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/surfacepainter.h"
 #include "support/scriptedtoolkit.h"
@@ -33,9 +34,6 @@ using namespace virlo;
 namespace {
 
 constexpr double kPixelsPerMm = 96 / 25.4;
-constexpr int kLeft = 1;
-constexpr int kDelete = 46;
-constexpr int kDigit1 = 49;
 
 std::string planPath(int methods) {
     return (std::filesystem::temp_directory_path() /

@@ -58,20 +58,11 @@ void setDescriptionFont(App& app) {
     setDescriptionFont(app.canvas, app.state);
 }
 
-// A cell whose corner lies beyond the right or bottom edge enlarges the board past it; the
-// board unit keeps its length, so the board simply gets bigger.
-void growSurfaceFor(App& app, std::int32_t x, std::int32_t y) {
-    Surface& canvas = app.canvas;
-    const float zoom = app.state.zoomFactor;
-    if (canvas.width() / zoom < static_cast<float>(x))
-        canvas.setWidth(zoom * static_cast<float>(x) + 100);
-    if (canvas.height() / zoom < static_cast<float>(y))
-        canvas.setHeight(zoom * static_cast<float>(y) + 50);
-}
-
-// The same growth for the far corner of a cell's box once it is known, so no cell is cut off
-// at the board's edge or left wholly beyond it, where it could not be seen or clicked.
-void growSurfaceForBox(App& app, float right, float bottom) {
+// A cell whose corner, or once its box is known the box's far corner, lies beyond the right or
+// bottom edge enlarges the board past it: no cell is cut off at the edge or left wholly beyond
+// it, where it could not be seen or clicked. The board unit keeps its length, so the board
+// simply gets bigger.
+void growSurfacePast(App& app, float right, float bottom) {
     Surface& canvas = app.canvas;
     const float zoom = app.state.zoomFactor;
     if (canvas.width() / zoom < right)
@@ -333,9 +324,9 @@ void drawCell(App& app, int i) {
 }
 
 void growSurfaceAsCell(App& app, const CellGrowth& growth) {
-    growSurfaceFor(app, growth.x, growth.y);
+    growSurfacePast(app, static_cast<float>(growth.x), static_cast<float>(growth.y));
     if (growth.boxed)
-        growSurfaceForBox(app, growth.right, growth.bottom);
+        growSurfacePast(app, growth.right, growth.bottom);
 }
 
 CellGrowth drawCellNoting(App& app, int i) {
@@ -353,7 +344,7 @@ CellGrowth drawCellNoting(App& app, int i) {
     setNameFont(app);
     const float nameWidth = layout ? layout->nameWidth : canvas.textWidth(name);
     setDescriptionFont(app);
-    growSurfaceFor(app, x, y);
+    growSurfacePast(app, static_cast<float>(x), static_cast<float>(y));
     CellGrowth growth{x, y};
     if (name.empty())
         return growth;
@@ -376,7 +367,7 @@ CellGrowth drawCellNoting(App& app, int i) {
 
     const double right = static_cast<double>(x) + static_cast<double>(w) + 1;
     growth = {x, y, true, narrowToFloat(right), bottom + 1};
-    growSurfaceForBox(app, growth.right, growth.bottom);
+    growSurfacePast(app, growth.right, growth.bottom);
 
     // The cell's drawing is one layer of the picture, so a later drawing that hides it
     // takes its place.

@@ -11,14 +11,10 @@
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "core/records.h"
+#include "platform/inputcodes.h"
 
 namespace virlo {
 namespace {
-
-constexpr int kLeft = 1;
-constexpr int kRight = 2;
-constexpr int kShift = 1;
-constexpr int kCtrl = 2;
 
 float numberField(std::string_view record, std::string_view tag) {
     return numberFloat(getTagValue(record, tag));

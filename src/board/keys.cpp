@@ -10,14 +10,11 @@
 #include "board/view.h"
 #include "core/codec.h"
 #include "core/numbers.h"
+#include "platform/inputcodes.h"
 
 namespace virlo {
 namespace {
 
-constexpr int kDelete = 46;
-constexpr int kF5 = 116;
-constexpr int kDigit1 = 49;
-constexpr int kCtrl = 2;
 const std::string kDeleteTitle = "Bekreft sletting";
 
 // Digit d takes the colour of palette entry d + 6 (light grey .. white).

@@ -137,16 +137,8 @@ bool ReplacingFile::write(std::string_view bytes, std::string* reason) {
 }
 
 bool ReplacingFile::flush(std::string_view bytes, std::string* reason) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno, reason);
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (const int error = writeAll(fd_, bytes))
+        return fail(error, reason);
     if (bytes.data() == buffer_.data())
         buffer_.clear();
     return true;

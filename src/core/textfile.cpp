@@ -104,6 +104,19 @@ FileStamp fileStamp(const std::string& path) {
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+int writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 namespace {
 
 // For a folder that takes no new files: the file itself is rewritten. Its old content is gone
@@ -114,18 +127,10 @@ bool writeInPlace(const std::string& path, std::string_view bytes, std::string* 
         setReason(reason, errno);
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            setReason(reason, e);
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (const int error = writeAll(fd, bytes)) {
+        ::close(fd);
+        setReason(reason, error);
+        return false;
     }
     if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
         const int e = errno;

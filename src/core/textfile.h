@@ -49,6 +49,9 @@ private:
     std::string utf8_;
 };
 
+// Writes all of bytes to the open file fd, going on after interruptions; 0 or the error number.
+int writeAll(int fd, std::string_view bytes);
+
 // Norwegian text for a system error number.
 std::string systemErrorText(int errorNumber);
 

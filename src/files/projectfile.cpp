@@ -92,21 +92,38 @@ constexpr std::string_view kHeaderTags[] = {
     "projectName",  "projectDescription", "minimumCellWidth", "maximumCellWidth",
     "nameFontSize", "infoFontSize",       "fontName"};
 
-bool holdsHeaderTag(std::string_view text) {
-    for (std::string_view tag : kHeaderTags) {
-        const std::string open = "<" + std::string(tag) + ">";
-        const std::string close = "</" + std::string(tag) + ">";
-        if (text.find(open) != std::string_view::npos || text.find(close) != std::string_view::npos)
-            return true;
+// Which of the texts the reader searches the file for a text holds: scanner marks, header tags.
+// Read at each "<" only, so records full of their own tags cost one pass.
+constexpr unsigned kScannerMark = 1, kHeaderTag = 2;
+
+unsigned fileMarksIn(std::string_view text) {
+    unsigned found = 0;
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::string_view rest = text.substr(at);
+        for (std::string_view mark : kScannerMarks)
+            if (rest.starts_with(mark))
+                found |= kScannerMark;
+        const bool closing = rest.starts_with("</");
+        const std::string_view name = rest.substr(closing ? 2 : 1);
+        for (std::string_view tag : kHeaderTags)
+            if (name.starts_with(tag) && name.substr(tag.size()).starts_with('>'))
+                found |= kHeaderTag;
+        if (found == (kScannerMark | kHeaderTag))
+            break;
     }
-    return false;
+    return found;
+}
+
+bool holdsHeaderTag(std::string_view text) {
+    return (fileMarksIn(text) & kHeaderTag) != 0;
 }
 
 bool holdsScannerMark(std::string_view text) {
-    for (std::string_view mark : kScannerMarks)
-        if (text.find(mark) != std::string_view::npos)
-            return true;
-    return false;
+    return (fileMarksIn(text) & kScannerMark) != 0;
+}
+
+bool holdsFileMark(std::string_view text) {
+    return fileMarksIn(text) != 0;
 }
 
 // The texts whose characters the code page lacks; they were written with "?".
@@ -123,23 +140,6 @@ std::vector<std::string> lossyTexts(const App& app) {
         if (!fitsCp1252(store.itemList.line(i)) || !fitsCp1252(store.getLongDescription(i)))
             labels.push_back(methodLabel(store.itemList.line(i)));
     return labels;
-}
-
-// Whether text holds any of the texts the reader searches the file for: a scanner mark or a
-// header tag. Read at each "<" only, so records full of their own tags cost one pass.
-bool holdsFileMark(std::string_view text) {
-    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-        const std::string_view rest = text.substr(at);
-        for (std::string_view mark : kScannerMarks)
-            if (rest.starts_with(mark))
-                return true;
-        const bool closing = rest.starts_with("</");
-        const std::string_view name = rest.substr(closing ? 2 : 1);
-        for (std::string_view tag : kHeaderTags)
-            if (name.starts_with(tag) && name.substr(tag.size()).starts_with('>'))
-                return true;
-    }
-    return false;
 }
 
 bool anyTextHoldsFileMark(const App& app) {

@@ -13,6 +13,7 @@
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "core/records.h"
+#include "platform/inputcodes.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/surfacepainter.h"
 #include "support/scriptedtoolkit.h"
@@ -24,9 +25,6 @@ using namespace virlo;
 namespace {
 
 constexpr double kPixelsPerMm = 96 / 25.4;
-constexpr int kLeft = 1;
-constexpr int kDelete = 46;
-constexpr int kDigit1 = 49;
 
 // The program with real Qt metrics; plain boards measure every cell on every drawing, build
 // every operation of every redraw and never cover an earlier drawing, which is what the kept

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/records.h"
 #include "editfixture.h"
+#include "platform/inputcodes.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
 
@@ -14,9 +15,6 @@ using test::addLinkRecord;
 using test::cellField;
 
 namespace {
-
-constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 
 // A started program with cells A at (40, 30) and B at (100, 50); A's box is (39, 29)-(66, 41),
 // B's (99, 49)-(126, 61).

@@ -4,6 +4,7 @@
 #include "board/keys.h"
 #include "core/records.h"
 #include "editfixture.h"
+#include "platform/inputcodes.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
 
@@ -14,9 +15,6 @@ using test::cellField;
 using test::Snapshot;
 
 namespace {
-
-constexpr int kDelete = 46, kF5 = 116;
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 
 // Cells A, B, C in a row with their procedures "la", "lb", "lc", and the links A→B, B→C, C→A.
 struct Board {
@@ -35,7 +33,6 @@ struct Board {
     Store& store() { return t.app->store; }
     test::TestApp t;
 };
-
 
 // The fill rectangles painted since the display list held `from` operations.
 std::vector<Fill> paintedFills(const App& app, size_t from) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/inputcodes.h"
 #include "platform/qt/surfacepainter.h"
 
 namespace virlo {
@@ -50,27 +51,27 @@ int BoardWidget::keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers) {
     // The keypad's digits have codes of their own that the board does not use; its other keys
     // (Delete among them) are the keys they name.
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return (modifiers & Qt::KeypadModifier) ? 0 : 48 + (qtKey - Qt::Key_0);
+        return (modifiers & Qt::KeypadModifier) ? 0 : kDigit1 - 1 + (qtKey - Qt::Key_0);
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return 65 + (qtKey - Qt::Key_A);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
         return 112 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
     case Qt::Key_Delete:
-        return 46;
+        return kDelete;
     default:
         return 0;
     }
 }
 
 int BoardWidget::modifierSetOf(Qt::KeyboardModifiers m) {
-    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
-           ((m & Qt::AltModifier) ? 4 : 0);
+    return ((m & Qt::ShiftModifier) ? kShift : 0) | ((m & Qt::ControlModifier) ? kCtrl : 0) |
+           ((m & Qt::AltModifier) ? kAlt : 0);
 }
 
 int BoardWidget::buttonSetOf(Qt::MouseButtons b) {
-    return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
-           ((b & Qt::MiddleButton) ? 4 : 0);
+    return ((b & Qt::LeftButton) ? kLeft : 0) | ((b & Qt::RightButton) ? kRight : 0) |
+           ((b & Qt::MiddleButton) ? kMiddle : 0);
 }
 
 void BoardWidget::surfaceGeometryChanged() {

@@ -106,27 +106,13 @@ void purgeEmptyLinks(App& app) {
         selected = -1;
 
     // One pass instead of a removal per line: removing lines one by one from the middle of a
-    // long list would move its tail once for every emptied link.
-    std::vector<std::string> keptLinks;
-    std::vector<std::string> keptBoxes;
-    keptLinks.reserve(static_cast<size_t>(count));
-    keptBoxes.reserve(static_cast<size_t>(boxes.count()));
-    for (int i = 0; i < count; ++i) {
-        if (links.line(i).empty())
-            continue;
-        keptLinks.push_back(links.line(i));
-        if (i < boxes.count())
-            keptBoxes.push_back(boxes.line(i));
-    }
-    // Lines of linkSizeList past the end of linkList have no link and are left as they are.
-    for (int i = count; i < boxes.count(); ++i)
-        keptBoxes.push_back(boxes.line(i));
-    links.clear();
-    boxes.clear();
-    for (std::string& line : keptLinks)
-        links.append(std::move(line));
-    for (std::string& line : keptBoxes)
-        boxes.append(std::move(line));
+    // long list would move its tail once for every emptied link. Lines of linkSizeList past
+    // the end of linkList have no link and are left as they are.
+    std::vector<bool> emptied(static_cast<size_t>(count));
+    for (int i = firstEmpty; i < count; ++i)
+        emptied[static_cast<size_t>(i)] = links.line(i).empty();
+    links.removeMarked(emptied);
+    boxes.removeMarked(emptied);
 }
 
 } // namespace virlo

@@ -14,13 +14,6 @@ namespace {
 // is looked for this far ahead of where the last one was found.
 constexpr size_t kLookAhead = 4;
 
-// The line of a list as a drawing wrote it, written again only when it differs, so readers of
-// the list's changes see only real ones.
-void writeLine(TextList& list, int i, const std::string& line) {
-    if (list.line(i) != line)
-        list.replace(i, line);
-}
-
 } // namespace
 
 DrawingState DrawingState::of(const Surface& canvas) {
@@ -108,7 +101,7 @@ bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t lay
 
 void RedrawMemory::drawCell(App& app, int i, int pass) {
     Surface& canvas = app.canvas;
-    const std::string& record = app.store.itemList.line(i);
+    const std::uint64_t stamp = app.store.itemList.stamp(i);
     const bool selected = i == app.state.selectedCell;
     const auto index = static_cast<size_t>(i);
     Cell* cell = nullptr;
@@ -118,50 +111,56 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
         const size_t last = std::min(previousCells_.size(), cellCursor_ + kLookAhead);
         for (size_t k = cellCursor_; k < last; ++k) {
             Cell& old = previousCells_[k];
-            if (old.record == record && old.selected == selected) {
+            if (old.recordStamp == stamp && old.selected == selected) {
                 cellCursor_ = k + 1;
                 cells_.push_back(std::move(old));
                 cell = &cells_.back();
                 break;
             }
         }
-    } else if (index < cells_.size() && cells_[index].record == record &&
+    } else if (index < cells_.size() && cells_[index].recordStamp == stamp &&
                cells_[index].selected == selected) {
         cell = &cells_[index];
     }
 
     const std::uint64_t layer = static_cast<std::uint64_t>(i);
-    if (cell && reusing_) {
+    // A box record written since by anything else is written again by drawing afresh.
+    if (cell && reusing_ &&
+        (!cell->growth.boxed || cell->boxStamp == app.store.sizeList.stamp(i))) {
         DrawnRange& range = cell->passes[pass];
         growSurfaceAsCell(app, cell->growth);
         const size_t count = range.end - range.begin;
         if (replayed(app, range, cell->growth.boxed ? layer : ~std::uint64_t{0})) {
-            if (cell->growth.boxed)
-                writeLine(app.store.sizeList, i, cell->box);
-            range.end = canvas.displayList().size();
+            range.end = canvas.opCount();
             range.begin = range.end - count;
             return;
         }
     }
 
     // Drawn afresh, and remembered for the next redraw.
-    DrawnRange range{true, DrawingState::of(canvas), {}, canvas.displayList().size(), 0};
+    DrawnRange range{true, DrawingState::of(canvas), {}, canvas.opCount(), 0};
     const CellGrowth growth = drawCellNoting(app, i);
-    range.end = canvas.displayList().size();
+    range.end = canvas.opCount();
     range.after = DrawingState::of(canvas);
     if (!on_)
         return;
+    const std::uint64_t boxStamp = growth.boxed ? app.store.sizeList.stamp(i) : 0;
     if (pass == 0) {
         if (!cell) {
             cellCursor_ = std::min(cellCursor_ + 1, previousCells_.size());
             cells_.emplace_back();
             cell = &cells_.back();
         }
-        const std::string box = growth.boxed ? app.store.sizeList.line(i) : std::string();
-        *cell = Cell{record, selected, ++nextId_, growth, box, {range, {}}};
+        *cell = Cell{stamp, selected, ++nextId_, growth, boxStamp, {range, {}}};
     } else if (cell) {
         cell->passes[1] = range;
+        cell->boxStamp = boxStamp;
     }
+}
+
+std::uint64_t RedrawMemory::drawnCellId(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < cells_.size() ? cells_[static_cast<size_t>(i)].id
+                                                             : std::uint64_t{0};
 }
 
 void RedrawMemory::drawLink(App& app, int j) {
@@ -170,45 +169,63 @@ void RedrawMemory::drawLink(App& app, int j) {
         return;
     }
     Store& store = app.store;
-    const std::string& record = store.linkList.line(j);
+    const std::uint64_t stamp = store.linkList.stamp(j);
     const bool selected = j == app.state.selectedLink;
-    const int source = store.lastItemIndexNamed(getTagValue(record, "linkSource"));
-    const int target = store.lastItemIndexNamed(getTagValue(record, "linkTarget"));
-    // A link between cells that this redraw drew: the same link between the same drawings
-    // comes out the same. Anything else (a cell gone, an empty name) is drawn as it comes.
-    const auto drawnCell = [&](int i) {
-        return i >= 0 && static_cast<size_t>(i) < cells_.size() ? cells_[static_cast<size_t>(i)].id
-                                                                : std::uint64_t{0};
+    const std::uint64_t names = store.itemNamesVersion();
+    // The cells a link joins are looked up by name only when the names may have moved.
+    int source = -1, target = -1;
+    bool found = false;
+    const auto findCells = [&] {
+        if (!found) {
+            const std::string& record = store.linkList.line(j);
+            source = store.lastItemIndexNamed(getTagValue(record, "linkSource"));
+            target = store.lastItemIndexNamed(getTagValue(record, "linkTarget"));
+            found = true;
+        }
     };
-    const std::uint64_t sourceId = drawnCell(source), targetId = drawnCell(target);
-    if (sourceId == 0 || targetId == 0) {
-        drawLinks(app, j);
-        return;
-    }
     const size_t last = std::min(previousLinks_.size(), linkCursor_ + kLookAhead);
     for (size_t k = linkCursor_; k < last && reusing_; ++k) {
         Link& old = previousLinks_[k];
-        if (old.record != record || old.selected != selected || old.sourceId != sourceId ||
-            old.targetId != targetId)
+        if (old.recordStamp != stamp || old.selected != selected ||
+            old.boxStamp != store.linkSizeList.stamp(j))
+            continue;
+        if (old.namesVersion == names) {
+            source = old.source;
+            target = old.target;
+            found = true;
+        } else {
+            findCells();
+        }
+        // A link between the same two drawings of cells comes out the same.
+        if (old.sourceId != drawnCellId(source) || old.targetId != drawnCellId(target))
             continue;
         const size_t count = old.range.end - old.range.begin;
         if (!replayed(app, old.range, ~std::uint64_t{0}))
             break;
         linkCursor_ = k + 1;
-        writeLine(store.linkSizeList, j, old.box);
-        old.range.end = app.canvas.displayList().size();
+        old.range.end = app.canvas.opCount();
         old.range.begin = old.range.end - count;
+        old.namesVersion = names;
+        old.source = source;
+        old.target = target;
         links_.push_back(std::move(old));
         return;
     }
 
-    // Copied first: drawing may empty the record.
-    Link link{record, selected, sourceId, targetId, {}, {}};
-    link.range = {true, DrawingState::of(app.canvas), {}, app.canvas.displayList().size(), 0};
+    findCells();
+    const std::uint64_t sourceId = drawnCellId(source), targetId = drawnCellId(target);
+    // Only a link between cells this redraw drew is remembered; anything else (a cell gone, an
+    // empty name) is drawn as it comes.
+    if (sourceId == 0 || targetId == 0) {
+        drawLinks(app, j);
+        return;
+    }
+    Link link{stamp, selected, source, target, names, sourceId, targetId, 0, {}};
+    link.range = {true, DrawingState::of(app.canvas), {}, app.canvas.opCount(), 0};
     drawLinks(app, j);
-    link.range.end = app.canvas.displayList().size();
+    link.range.end = app.canvas.opCount();
     link.range.after = DrawingState::of(app.canvas);
-    link.box = store.linkSizeList.line(j);
+    link.boxStamp = store.linkSizeList.stamp(j);
     linkCursor_ = std::min(linkCursor_ + 1, previousLinks_.size());
     links_.push_back(std::move(link));
 }

@@ -49,19 +49,24 @@ public:
     void end(App& app);
 
 private:
+    // What decided a drawing is told by the stamps of the lines it read and wrote, so nothing
+    // of the records is copied.
     struct Cell {
-        std::string record;
+        std::uint64_t recordStamp = 0;
         bool selected = false;
         std::uint64_t id = 0; // new for every fresh drawing: links drawn to it look at this
         CellGrowth growth;
-        std::string box;
+        std::uint64_t boxStamp = 0; // of the box record the drawing wrote, when it wrote one
         DrawnRange passes[2];
     };
     struct Link {
-        std::string record;
+        std::uint64_t recordStamp = 0;
         bool selected = false;
+        // The cells it was drawn between, as found while itemList's names stood at namesVersion.
+        int source = -1, target = -1;
+        std::uint64_t namesVersion = 0;
         std::uint64_t sourceId = 0, targetId = 0;
-        std::string box;
+        std::uint64_t boxStamp = 0;
         DrawnRange range;
     };
     struct Context {
@@ -72,6 +77,7 @@ private:
     };
     static Context contextOf(const App& app);
     bool replayed(App& app, const DrawnRange& range, std::uint64_t layer);
+    std::uint64_t drawnCellId(int i) const;
 
     bool on_ = true;
     bool reusing_ = false;

@@ -1,12 +1,14 @@
 // A lookup from a key to a line of a TextList that gives the same answer as scanning the list
-// (first or last match, as chosen). It follows the list by its version: a single append is
-// added in place, any other change rebuilds it on the next lookup.
+// (first or last match, as chosen). It follows the list by its version: appends are added in
+// place, and so are replacements that keep a line's key when the key is a field of the line
+// (a cell moved keeps its name); any other change rebuilds it on the next lookup.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/textlist.h"
 
@@ -20,6 +22,9 @@ public:
 
     // Index of the line whose key equals key, or -1.
     int find(const TextList& list, std::string_view key);
+    // A count of the changes to what find answers: while it stays the same, every key is
+    // found where it was.
+    std::uint64_t answersVersion(const TextList& list);
 
 private:
     struct Hash {
@@ -27,13 +32,21 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::string keyOf(const std::string& line) const;
-    void add(const std::string& line, int index);
+    void add(std::string key, int index);
+    void follow(const TextList& list);
+    bool followChanges(const TextList& list);
+    void rebuild(const TextList& list);
 
     Wins wins_;
     std::string keyTag_;
     std::uint64_t version_ = ~std::uint64_t{0};
-    int count_ = 0;
+    std::uint64_t answersVersion_ = 0;
     std::unordered_map<std::string, int, Hash, std::equal_to<>> indexOf_;
+    // The key of every line as indexed, kept only when the key is a field: a whole line
+    // changes with any replacement anyway.
+    std::vector<std::string> keys_;
+    int count_ = 0;
+    std::vector<int> changed_;
 };
 
 } // namespace virlo

@@ -37,6 +37,9 @@ public:
     int firstItemIndexOf(std::string_view record) const;
     // Index of the last item whose methodName equals name, or -1 (later matches win).
     int lastItemIndexNamed(std::string_view name) const;
+    // Changes whenever lastItemIndexNamed may answer differently for some name: the same
+    // number means every name is found where it was.
+    std::uint64_t itemNamesVersion() const { return lastItemByName_.answersVersion(itemList); }
     // Index of the first line of linkList equal to record, or -1.
     int firstLinkIndexOf(std::string_view record) const;
 

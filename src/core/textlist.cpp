@@ -1,5 +1,7 @@
 #include "core/textlist.h"
 
+#include <atomic>
+
 namespace virlo {
 namespace {
 const std::string kEmpty;
@@ -9,6 +11,17 @@ const std::string& TextList::line(int i) const {
     if (i < 0 || i >= count())
         return kEmpty;
     return lines_[static_cast<size_t>(i)];
+}
+
+std::uint64_t TextList::stamp(int i) const {
+    if (i < 0 || i >= count())
+        return 0;
+    return stamps_[static_cast<size_t>(i)];
+}
+
+std::uint64_t TextList::newStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void TextList::logChange(int index) {
@@ -22,11 +35,13 @@ void TextList::replace(int i, std::string text) {
     if (i < 0 || i >= count())
         return;
     lines_[static_cast<size_t>(i)] = std::move(text);
+    stamps_[static_cast<size_t>(i)] = newStamp();
     logChange(i);
 }
 
 void TextList::append(std::string text) {
     lines_.push_back(std::move(text));
+    stamps_.push_back(newStamp());
     logChange(count() - 1);
 }
 
@@ -34,11 +49,31 @@ void TextList::remove(int i) {
     if (i < 0 || i >= count())
         return;
     lines_.erase(lines_.begin() + i);
+    stamps_.erase(stamps_.begin() + i);
+    logChange(kRescan);
+}
+
+void TextList::removeMarked(const std::vector<bool>& remove) {
+    size_t kept = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i < remove.size() && remove[i])
+            continue;
+        if (kept != i) {
+            lines_[kept] = std::move(lines_[i]);
+            stamps_[kept] = stamps_[i];
+        }
+        ++kept;
+    }
+    if (kept == lines_.size())
+        return;
+    lines_.resize(kept);
+    stamps_.resize(kept);
     logChange(kRescan);
 }
 
 void TextList::clear() {
     lines_.clear();
+    stamps_.clear();
     logChange(kRescan);
 }
 

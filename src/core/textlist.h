@@ -1,7 +1,7 @@
 // An ordered list of text lines, indexed from 0, as the document store keeps its records.
 // Reading outside the list gives the empty text. Every change bumps a version number, and the
 // last few replacements and appends are remembered, so copies derived from the list can re-read
-// only the lines that changed instead of rescanning it.
+// only the lines that changed instead of rescanning it; every line carries a stamp of its text.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,16 @@ public:
     void replace(int i, std::string text);
     void append(std::string text);
     void remove(int i);
+    // Removes in one pass every line i with remove[i] set; lines past its end stay. The lines
+    // kept keep their stamps.
+    void removeMarked(const std::vector<bool>& remove);
     void clear();
     const std::vector<std::string>& lines() const { return lines_; }
     std::uint64_t version() const { return version_; }
+    // A number given to line i when its text was last set, never given to any other text of
+    // any list in this run: the same stamp means the same text, unchanged since, without
+    // keeping a copy to compare. 0 outside the list.
+    std::uint64_t stamp(int i) const;
 
     // The indices of the lines replaced or appended since the list was at version `since`, in
     // the order of the changes (an index may come more than once). False when that is not known:
@@ -33,7 +40,10 @@ private:
     static constexpr size_t kLogSize = 256;
     void logChange(int index);
 
+    static std::uint64_t newStamp();
+
     std::vector<std::string> lines_;
+    std::vector<std::uint64_t> stamps_; // parallel to lines_
     std::uint64_t version_ = 0;
     // One entry per change, the newest last: the entry for the change that made version v is
     // log_[log_.size() - (version_ - v) - 1].

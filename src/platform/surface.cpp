@@ -44,14 +44,20 @@ void Surface::setScale(float extentWidth, float extentHeight) {
 }
 
 void Surface::clear() {
-    ops_.clear();
-    previous_.clear();
+    order_.clear();
+    previousOrder_.clear();
     previousTaken_ = 0;
-    ++clears_;
+    pool_.clear();
+    slots_.clear();
+    freeSlots_.clear();
     // The buckets keep their memory: the next picture mostly fills the same ones again.
     for (auto& bucket : buckets_)
         bucket.second.clear();
     spanning_.clear();
+    indexEntries_ = 0;
+    staleEntries_ = 0;
+    ++clears_;
+    ++changes_;
     layers_.clear();
     widestPen_ = 0;
     currentX_ = 0;
@@ -61,23 +67,60 @@ void Surface::clear() {
 }
 
 void Surface::clearKeepingPrevious() {
-    std::vector<DrawOp> kept = std::move(ops_);
-    clear();
+    // What the picture before this one did not take back is gone for good.
+    freeUnreplayed(previousOrder_.size());
+    std::vector<std::uint32_t> kept = std::move(order_);
+    order_.clear();
     // The new picture is mostly the old one again: grow it once, not by doubling.
-    ops_.reserve(kept.size());
-    previous_ = std::move(kept);
+    order_.reserve(kept.size());
+    for (std::uint32_t slot : kept)
+        slots_[slot].position = kNotInPicture;
+    previousOrder_ = std::move(kept);
+    previousTaken_ = 0;
+    ++clears_;
+    ++changes_;
+    layers_.clear();
+    widestPen_ = 0;
+    currentX_ = 0;
+    currentY_ = 0;
+    if (observer_)
+        observer_->surfaceCleared();
 }
 
 bool Surface::replay(size_t begin, size_t end) {
-    if (begin < previousTaken_ || begin > end || end > previous_.size())
+    if (begin < previousTaken_ || begin > end || end > previousOrder_.size())
         return false;
+    freeUnreplayed(begin);
     for (size_t k = begin; k < end; ++k) {
-        DrawOp& op = previous_[k];
+        const std::uint32_t slot = previousOrder_[k];
+        DrawOp& op = pool_[slot];
         op.covered = false; // what covers it this time is decided again at its layer's end
-        appendAsDrawn(std::move(op));
+        widestPen_ = std::max(widestPen_, op.pen.width);
+        slots_[slot].position = static_cast<std::uint32_t>(order_.size());
+        order_.push_back(slot);
     }
     previousTaken_ = end;
+    ++changes_;
     return true;
+}
+
+void Surface::freeUnreplayed(size_t upTo) {
+    for (size_t k = previousTaken_; k < upTo; ++k)
+        freeSlot(previousOrder_[k]);
+    previousTaken_ = std::max(previousTaken_, upTo);
+    rebuildIndexIfStale();
+}
+
+void Surface::freeSlot(std::uint32_t slot) {
+    SlotState& state = slots_[slot];
+    state.free = true;
+    state.position = kNotInPicture;
+    ++state.generation;
+    DrawOp& op = pool_[slot];
+    staleEntries_ += indexEntriesOf(op.bounds);
+    // Its text's memory goes now, not when the slot is used again.
+    op.text = std::string();
+    freeSlots_.push_back(slot);
 }
 
 namespace {
@@ -164,16 +207,36 @@ void Surface::print(std::string_view text, float w) {
 
 void Surface::append(DrawOp op) {
     op.pen = pen_;
-    appendAsDrawn(std::move(op));
-}
-
-void Surface::appendAsDrawn(DrawOp op) {
     widestPen_ = std::max(widestPen_, op.pen.width);
-    BoardRect bounds = op.bounds;
-    ops_.push_back(std::move(op));
-    addToIndex(static_cast<std::uint32_t>(ops_.size() - 1));
+    const BoardRect bounds = op.bounds;
+    std::uint32_t slot;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(pool_.size());
+        pool_.push_back(std::move(op));
+        slots_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        pool_[slot] = std::move(op);
+        slots_[slot].free = false;
+    }
+    slots_[slot].position = static_cast<std::uint32_t>(order_.size());
+    order_.push_back(slot);
+    ++changes_;
+    addToIndex(slot);
     if (observer_)
         observer_->surfaceDrawn(bounds);
+}
+
+const std::vector<DrawOp>& Surface::displayList() const {
+    if (listCopyAt_ != changes_) {
+        listCopy_.clear();
+        listCopy_.reserve(order_.size());
+        for (std::uint32_t slot : order_)
+            listCopy_.push_back(pool_[slot]);
+        listCopyAt_ = changes_;
+    }
+    return listCopy_;
 }
 
 namespace {
@@ -216,10 +279,12 @@ bool meets(const BoardRect& b, const BoardRect& area, float margin) {
 
 } // namespace
 
-void Surface::addToIndex(std::uint32_t position) {
-    const BucketSpan span = spanOf(ops_[position].bounds);
+void Surface::addToIndex(std::uint32_t slot) {
+    const IndexEntry entry{slot, slots_[slot].generation};
+    const BucketSpan span = spanOf(pool_[slot].bounds);
     if (span.count() > kMostBucketsPerOp) {
-        spanning_.push_back(position);
+        spanning_.push_back(entry);
+        ++indexEntries_;
         return;
     }
     for (std::int64_t bx = span.x0; bx <= span.x1; ++bx)
@@ -231,8 +296,29 @@ void Surface::addToIndex(std::uint32_t position) {
                 lastBucket_ = &buckets_[key];
                 lastBucketKey_ = key;
             }
-            lastBucket_->push_back(position);
+            lastBucket_->push_back(entry);
+            ++indexEntries_;
         }
+}
+
+size_t Surface::indexEntriesOf(const BoardRect& bounds) {
+    const BucketSpan span = spanOf(bounds);
+    return span.count() > kMostBucketsPerOp ? 1 : static_cast<size_t>(span.count());
+}
+
+void Surface::rebuildIndexIfStale() {
+    // Filing everything again costs what filing the picture once did: worth it only once the
+    // entries to skip outnumber the ones that count.
+    if (staleEntries_ < 4096 || staleEntries_ * 2 < indexEntries_)
+        return;
+    for (auto& bucket : buckets_)
+        bucket.second.clear();
+    spanning_.clear();
+    indexEntries_ = 0;
+    staleEntries_ = 0;
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
+        if (!slots_[slot].free)
+            addToIndex(slot);
 }
 
 void Surface::opsMeeting(const BoardRect& area, float margin,
@@ -241,24 +327,31 @@ void Surface::opsMeeting(const BoardRect& area, float margin,
     const BoardRect wide{area.left - margin, area.top - margin, area.right + margin,
                          area.bottom + margin};
     const BucketSpan span = spanOf(wide);
-    auto consider = [&](std::uint32_t k) {
-        if (!ops_[k].covered && meets(ops_[k].bounds, area, margin))
-            out.push_back(k);
+    auto consider = [&](const IndexEntry& entry) {
+        const SlotState& state = slots_[entry.slot];
+        if (state.generation != entry.generation || state.position == kNotInPicture)
+            return;
+        const DrawOp& op = pool_[entry.slot];
+        if (!op.covered && meets(op.bounds, area, margin))
+            out.push_back(state.position);
     };
     if (span.count() > kMostBucketsPerQuery) {
-        for (std::uint32_t k = 0; k < ops_.size(); ++k)
-            consider(k);
+        for (std::uint32_t k = 0; k < order_.size(); ++k) {
+            const DrawOp& op = pool_[order_[k]];
+            if (!op.covered && meets(op.bounds, area, margin))
+                out.push_back(k);
+        }
         return;
     }
     for (std::int64_t bx = span.x0; bx <= span.x1; ++bx)
         for (std::int64_t by = span.y0; by <= span.y1; ++by) {
             auto it = buckets_.find(bucketKey(bx, by));
             if (it != buckets_.end())
-                for (std::uint32_t k : it->second)
-                    consider(k);
+                for (const IndexEntry& entry : it->second)
+                    consider(entry);
         }
-    for (std::uint32_t k : spanning_)
-        consider(k);
+    for (const IndexEntry& entry : spanning_)
+        consider(entry);
     // An operation over several buckets was found in each of them.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -267,34 +360,36 @@ void Surface::opsMeeting(const BoardRect& area, float margin,
 void Surface::beginLayer(std::uint64_t key) {
     inLayer_ = true;
     layerKey_ = key;
-    layerBegin_ = ops_.size();
+    layerBegin_ = order_.size();
 }
 
 void Surface::endLayer() {
     if (!inLayer_)
         return;
     inLayer_ = false;
-    const Layer fresh{layerBegin_, ops_.size()};
+    const Layer fresh{layerBegin_, order_.size()};
     if (fresh.begin == fresh.end)
         return;
     auto [it, added] = layers_.try_emplace(layerKey_, fresh);
     if (added)
         return;
-    if (coveringLayers_ && hides(fresh, it->second))
+    if (coveringLayers_ && hides(fresh, it->second)) {
         for (size_t k = it->second.begin; k < it->second.end; ++k)
-            ops_[k].covered = true;
+            pool_[order_[k]].covered = true;
+        ++changes_;
+    }
     it->second = fresh;
 }
 
 // An opaque box drawn later hides an earlier box with the same corners and pen, and any text
 // lying wholly inside it (one board unit inside the outline, more than glyphs ever overhang).
 bool Surface::hides(const Layer& fresh, const Layer& old) const {
-    const DrawOp& box = ops_[fresh.begin];
+    const DrawOp& box = opAt(fresh.begin);
     if (box.kind != DrawKind::Rectangle || box.fill.pattern != 0)
         return false;
     const BoardRect& b = box.bounds;
     for (size_t k = old.begin; k < old.end; ++k) {
-        const DrawOp& op = ops_[k];
+        const DrawOp& op = opAt(k);
         if (op.kind == DrawKind::Rectangle) {
             if (op.x1 != box.x1 || op.y1 != box.y1 || op.x2 != box.x2 || op.y2 != box.y2 ||
                 op.pen.width != box.pen.width || op.pen.style != box.pen.style)

@@ -105,7 +105,8 @@ public:
     // Moves the operations [begin, end) of the picture set aside by clearKeepingPrevious to the
     // end of this one, as they were drawn (each with its own pen), as though drawn again. Ranges
     // must come in rising order and not overlap; false, and nothing moved, for one that does
-    // not or lies outside what was set aside.
+    // not or lies outside what was set aside. Those passed over are gone for good. The
+    // observer is not told: the clear before already asked for the whole board.
     bool replay(size_t begin, size_t end);
 
     const Pen& pen() const { return pen_; }
@@ -152,9 +153,14 @@ public:
     // The same with the text's width in the current font already measured.
     void print(std::string_view text, float width);
 
-    // Everything drawn since the last clear, in drawing order, covered operations included.
-    const std::vector<DrawOp>& displayList() const { return ops_; }
-    // The positions in displayList of the operations not covered whose bounds, widened by
+    // The number of operations drawn since the last clear, covered ones included, and the one
+    // at a position in drawing order.
+    size_t opCount() const { return order_.size(); }
+    const DrawOp& opAt(size_t position) const { return pool_[order_[position]]; }
+    // Everything drawn since the last clear, in drawing order, covered operations included: a
+    // copy made when asked, for checking what was drawn.
+    const std::vector<DrawOp>& displayList() const;
+    // The positions in drawing order of the operations not covered whose bounds, widened by
     // margin board units, meet area; in drawing order. Answered from a grid of buckets, so a
     // small area costs what lies near it, not what the whole board holds.
     void opsMeeting(const BoardRect& area, float margin, std::vector<std::uint32_t>& out) const;
@@ -180,10 +186,16 @@ public:
 
 private:
     void append(DrawOp op);
-    void appendAsDrawn(DrawOp op);
-    void addToIndex(std::uint32_t position);
+    // Takes the operation at a slot of the pool into the picture at its end.
+    void placeInPicture(std::uint32_t slot);
+    void addToIndex(std::uint32_t slot);
+    // A slot whose operation left the picture for good: its index entries go stale.
+    void freeSlot(std::uint32_t slot);
+    void freeUnreplayed(size_t upTo);
+    static size_t indexEntriesOf(const BoardRect& bounds);
+    void rebuildIndexIfStale();
     struct Layer {
-        size_t begin = 0, end = 0; // positions in ops_
+        size_t begin = 0, end = 0; // positions in the picture
     };
     bool hides(const Layer& fresh, const Layer& old) const;
     void geometryChanged();
@@ -198,18 +210,40 @@ private:
     Fill fill_;
     Font font_;
     float currentX_ = 0, currentY_ = 0;
-    std::vector<DrawOp> ops_;
+    // The operations live in slots of a pool that never move while they are in use, so a
+    // drawing moved into the next picture keeps its slots and its place in the index; the
+    // picture itself is the list of slots in drawing order.
+    std::vector<DrawOp> pool_;
+    struct SlotState {
+        std::uint32_t position = 0;   // in order_, or kNotInPicture
+        std::uint32_t generation = 0; // bumped when the slot is freed, to tell stale entries
+        bool free = false;
+    };
+    static constexpr std::uint32_t kNotInPicture = ~std::uint32_t{0};
+    std::vector<SlotState> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> order_;
     // The picture before the last clearKeepingPrevious, and how far replay has taken from it.
-    std::vector<DrawOp> previous_;
+    std::vector<std::uint32_t> previousOrder_;
     size_t previousTaken_ = 0;
     std::uint64_t clears_ = 0;
     int widestPen_ = 0;
-    // Grid of square buckets of kBucketSize board units: each holds the positions of the
-    // operations whose bounds meet it. Operations spanning many buckets are kept apart.
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> buckets_;
-    std::vector<std::uint32_t> spanning_;
+    // Grid of square buckets of kBucketSize board units: each holds the slots of the
+    // operations whose bounds meet it, with the slot's generation when filed. Operations
+    // spanning many buckets are kept apart. Entries of freed slots stay until stale ones
+    // outnumber the live ones, and the index is filed again.
+    struct IndexEntry {
+        std::uint32_t slot, generation;
+    };
+    std::unordered_map<std::uint64_t, std::vector<IndexEntry>> buckets_;
+    std::vector<IndexEntry> spanning_;
+    size_t indexEntries_ = 0, staleEntries_ = 0;
     std::uint64_t lastBucketKey_ = 0;
-    std::vector<std::uint32_t>* lastBucket_ = nullptr;
+    std::vector<IndexEntry>* lastBucket_ = nullptr;
+    // displayList's copy, and the picture's change count it was made at.
+    mutable std::vector<DrawOp> listCopy_;
+    mutable std::uint64_t listCopyAt_ = ~std::uint64_t{0};
+    std::uint64_t changes_ = 0;
     // The last drawing of each layer key since the last clear.
     std::unordered_map<std::uint64_t, Layer> layers_;
     bool coveringLayers_ = true;

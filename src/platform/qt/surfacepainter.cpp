@@ -161,9 +161,8 @@ void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
                          static_cast<float>(right), static_cast<float>(bottom)};
     std::vector<std::uint32_t> meeting;
     surface.opsMeeting(area, static_cast<float>((surface.widestPen() + 2) / ppu) + 1, meeting);
-    const std::vector<DrawOp>& ops = surface.displayList();
     for (std::uint32_t k : meeting) {
-        const DrawOp& op = ops[k];
+        const DrawOp& op = surface.opAt(k);
         const double margin = (op.pen.width + 2) / ppu;
         if (op.bounds.right + margin < left || op.bounds.left - margin > right ||
             op.bounds.bottom + margin < top || op.bounds.top - margin > bottom)

@@ -1,5 +1,6 @@
 #include "board/hittest.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,42 +82,77 @@ bool linkHit(Box b, float x, float y) {
     return right > px && left < px && below > py && above < py;
 }
 
-// Parsed copies of one box list. After a few replacements (a cell drawn in place) only the
-// lines the list says it changed are read again; after anything else every line is compared
-// with the copy it was parsed from, so a full redraw that writes the same boxes costs a text
-// comparison per line. Either way the answers are those of reading the list itself.
+// Parsed copies of one box list, each with the stamp of the line it was read from, so only
+// lines with new text are read again. A removal the list tells of takes its copy along; after
+// anything else the stamps are matched up anew. Either way the answers are those of reading
+// the list itself.
 class ParsedBoxes {
 public:
     const std::vector<Box>& of(const TextList& list) {
         if (version_ == list.version())
             return boxes_;
-        const auto& lines = list.lines();
-        // New slots hold the empty text and a zero box, which is what the empty text reads as.
-        texts_.resize(lines.size());
-        boxes_.resize(lines.size());
-        if (list.changedSince(version_, changed_)) {
-            for (int i : changed_)
-                reread(lines, static_cast<size_t>(i));
-        } else {
-            for (size_t i = 0; i < lines.size(); ++i)
-                reread(lines, i);
-        }
+        if (list.changesSince(version_, changes_))
+            follow(list);
+        else
+            matchUp(list);
         version_ = list.version();
         return boxes_;
     }
 
 private:
-    void reread(const std::vector<std::string>& lines, size_t i) {
-        if (texts_[i] != lines[i]) {
-            texts_[i] = lines[i];
-            boxes_[i] = readBox(lines[i]);
+    // Removed lines take their copies with them; then every line whose stamp differs from its
+    // copy's is read again.
+    void follow(const TextList& list) {
+        for (const TextList::Change& change : changes_) {
+            if (change.removed && static_cast<size_t>(change.index) < boxes_.size()) {
+                boxes_.erase(boxes_.begin() + change.index);
+                stamps_.erase(stamps_.begin() + change.index);
+            }
+        }
+        // New slots hold a zero box, which is what the empty text reads as.
+        boxes_.resize(static_cast<size_t>(list.count()));
+        stamps_.resize(static_cast<size_t>(list.count()));
+        for (size_t i = 0; i < boxes_.size(); ++i)
+            if (stamps_[i] != list.stamp(static_cast<int>(i)))
+                read(list, i);
+    }
+
+    // Lines removed together shift the rest: a line's copy is looked for a little ahead of
+    // where the last one was found.
+    void matchUp(const TextList& list) {
+        std::vector<Box> oldBoxes = std::move(boxes_);
+        std::vector<std::uint64_t> oldStamps = std::move(stamps_);
+        const auto n = static_cast<size_t>(list.count());
+        boxes_.assign(n, Box{});
+        stamps_.assign(n, 0);
+        size_t next = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const std::uint64_t stamp = list.stamp(static_cast<int>(i));
+            const size_t last = std::min(oldStamps.size(), next + 4);
+            size_t k = next;
+            while (k < last && oldStamps[k] != stamp)
+                ++k;
+            if (k < last) {
+                boxes_[i] = oldBoxes[k];
+                stamps_[i] = stamp;
+                next = k + 1;
+            } else {
+                read(list, i);
+                next = std::min(next + 1, oldStamps.size());
+            }
         }
     }
 
+    void read(const TextList& list, size_t i) {
+        const int line = static_cast<int>(i);
+        boxes_[i] = readBox(list.line(line));
+        stamps_[i] = list.stamp(line);
+    }
+
     std::uint64_t version_ = ~std::uint64_t{0};
-    std::vector<std::string> texts_;
     std::vector<Box> boxes_;
-    std::vector<int> changed_;
+    std::vector<std::uint64_t> stamps_;
+    std::vector<TextList::Change> changes_;
 };
 
 } // namespace

@@ -178,8 +178,8 @@ void RedrawMemory::drawLink(App& app, int j) {
     const auto findCells = [&] {
         if (!found) {
             const std::string& record = store.linkList.line(j);
-            source = store.lastItemIndexNamed(getTagValue(record, "linkSource"));
-            target = store.lastItemIndexNamed(getTagValue(record, "linkTarget"));
+            source = store.lastItemIndexNamed(tagValueIn(record, "linkSource"));
+            target = store.lastItemIndexNamed(tagValueIn(record, "linkTarget"));
             found = true;
         }
     };

@@ -50,13 +50,17 @@ TagSpan findTag(std::string_view record, std::string_view tag) {
     return span;
 }
 
-std::string getTagValue(std::string_view record, std::string_view tag) {
+std::string_view tagValueIn(std::string_view record, std::string_view tag) {
     if (record.empty())
         return {};
     TagSpan span = findTag(record, tag);
     if (!span.found || span.closeStart == span.valueStart)
         return {};
-    return std::string(record.substr(span.valueStart, span.closeStart - span.valueStart));
+    return record.substr(span.valueStart, span.closeStart - span.valueStart);
+}
+
+std::string getTagValue(std::string_view record, std::string_view tag) {
+    return std::string(tagValueIn(record, tag));
 }
 
 std::string setTagValue(std::string_view record, std::string_view tag, std::string_view value) {

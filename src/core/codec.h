@@ -12,6 +12,8 @@ class Store;
 
 // Plain field access, for records that are not item records (box and link records, files).
 std::string getTagValue(std::string_view record, std::string_view tag);
+// The same value as a view into the record, for reading without a copy.
+std::string_view tagValueIn(std::string_view record, std::string_view tag);
 // Returns the record unchanged when it lacks the opening or the closing tag.
 std::string setTagValue(std::string_view record, std::string_view tag, std::string_view value);
 

@@ -5,11 +5,11 @@
 namespace virlo {
 
 std::string LineIndex::keyOf(const std::string& line) const {
-    return keyTag_.empty() ? line : getTagValue(line, keyTag_);
+    return keyTag_.empty() ? line : std::string(tagValueIn(line, keyTag_));
 }
 
-void LineIndex::add(std::string key, int index) {
-    if (!keyTag_.empty())
+void LineIndex::add(std::string key, int index, bool newLine) {
+    if (newLine && !keyTag_.empty())
         keys_.push_back(key);
     if (wins_ == Wins::First)
         indexOf_.try_emplace(std::move(key), index);
@@ -25,23 +25,43 @@ void LineIndex::rebuild(const TextList& list) {
         add(keyOf(line), count_++);
 }
 
-// The changes since the last look, applied in place when they are appends or replacements that
-// kept their key; false when the index must be built again.
+// The changes since the last look, applied in place when they are appends, replacements that
+// kept their key, or single removals; false when the index must be built again.
 bool LineIndex::followChanges(const TextList& list) {
-    if (!list.changedSince(version_, changed_))
+    if (!list.changesSince(version_, changed_))
         return false;
-    for (int i : changed_) {
-        const std::string& line = list.line(i);
-        if (i == count_) {
-            add(keyOf(line), count_++);
-        } else if (i < count_ && !keyTag_.empty() &&
-                   keys_[static_cast<size_t>(i)] == getTagValue(line, keyTag_)) {
-            continue;
-        } else {
+    for (const TextList::Change& change : changed_) {
+        const int i = change.index;
+        if (change.removed) {
+            if (keyTag_.empty() || i >= count_)
+                return false;
+            removeLine(i);
+        } else if (i == count_) {
+            add(keyOf(list.line(i)), count_++);
+        } else if (i > count_ || keyTag_.empty() ||
+                   keys_[static_cast<size_t>(i)] != tagValueIn(list.line(i), keyTag_)) {
             return false;
         }
     }
     return count_ == list.count();
+}
+
+// Line i gone: later lines move up by one, and its key goes to the next line that has it.
+void LineIndex::removeLine(int i) {
+    const std::string key = std::move(keys_[static_cast<size_t>(i)]);
+    keys_.erase(keys_.begin() + i);
+    --count_;
+    auto gone = indexOf_.find(key);
+    const bool heldIt = gone != indexOf_.end() && gone->second == i;
+    for (auto& entry : indexOf_)
+        if (entry.second > i)
+            --entry.second;
+    if (!heldIt)
+        return;
+    indexOf_.erase(gone);
+    for (int k = 0; k < count_; ++k)
+        if (keys_[static_cast<size_t>(k)] == key)
+            add(key, k, false);
 }
 
 void LineIndex::follow(const TextList& list) {

@@ -1,7 +1,8 @@
 // A lookup from a key to a line of a TextList that gives the same answer as scanning the list
 // (first or last match, as chosen). It follows the list by its version: appends are added in
-// place, and so are replacements that keep a line's key when the key is a field of the line
-// (a cell moved keeps its name); any other change rebuilds it on the next lookup.
+// place; when the key is a field of the line, so are replacements that keep a line's key (a
+// cell moved keeps its name) and single removals; any other change rebuilds it on the next
+// lookup.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,9 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::string keyOf(const std::string& line) const;
-    void add(std::string key, int index);
+    // newLine: the key of a line just added to the end, kept with the others.
+    void add(std::string key, int index, bool newLine = true);
+    void removeLine(int i);
     void follow(const TextList& list);
     bool followChanges(const TextList& list);
     void rebuild(const TextList& list);
@@ -46,7 +49,7 @@ private:
     // changes with any replacement anyway.
     std::vector<std::string> keys_;
     int count_ = 0;
-    std::vector<int> changed_;
+    std::vector<TextList::Change> changed_;
 };
 
 } // namespace virlo

@@ -50,7 +50,7 @@ void TextList::remove(int i) {
         return;
     lines_.erase(lines_.begin() + i);
     stamps_.erase(stamps_.begin() + i);
-    logChange(kRescan);
+    logChange(kRescan - 1 - i);
 }
 
 void TextList::removeMarked(const std::vector<bool>& remove) {
@@ -77,14 +77,15 @@ void TextList::clear() {
     logChange(kRescan);
 }
 
-bool TextList::changedSince(std::uint64_t since, std::vector<int>& indices) const {
-    indices.clear();
+bool TextList::changesSince(std::uint64_t since, std::vector<Change>& changes) const {
+    changes.clear();
     if (since > version_ || version_ - since > log_.size())
         return false;
     for (size_t k = log_.size() - static_cast<size_t>(version_ - since); k < log_.size(); ++k) {
-        if (log_[k] == kRescan)
+        const int entry = log_[k];
+        if (entry == kRescan)
             return false;
-        indices.push_back(log_[k]);
+        changes.push_back(entry >= 0 ? Change{entry, false} : Change{kRescan - 1 - entry, true});
     }
     return true;
 }

@@ -1,6 +1,6 @@
 // An ordered list of text lines, indexed from 0, as the document store keeps its records.
 // Reading outside the list gives the empty text. Every change bumps a version number, and the
-// last few replacements and appends are remembered, so copies derived from the list can re-read
+// last few changes are remembered, so copies derived from the list can re-read
 // only the lines that changed instead of rescanning it; every line carries a stamp of its text.
 #pragma once
 
@@ -29,13 +29,19 @@ public:
     // keeping a copy to compare. 0 outside the list.
     std::uint64_t stamp(int i) const;
 
-    // The indices of the lines replaced or appended since the list was at version `since`, in
-    // the order of the changes (an index may come more than once). False when that is not known:
-    // a line was removed or the list cleared since, or too many changes were made to remember.
-    bool changedSince(std::uint64_t since, std::vector<int>& indices) const;
+    // The changes made since the list was at version `since`, oldest first: a line set
+    // (replaced or appended) at an index, or the line at an index removed, the later lines
+    // moving up. False when that is not known: the list was cleared or lines were removed
+    // together since, or too many changes were made to remember.
+    struct Change {
+        int index;
+        bool removed;
+    };
+    bool changesSince(std::uint64_t since, std::vector<Change>& changes) const;
 
 private:
-    // Marks a change that cannot be told as a list of lines.
+    // Marks a change that cannot be told line by line; the removal of line i is logged as
+    // kRescan - 1 - i.
     static constexpr int kRescan = -1;
     static constexpr size_t kLogSize = 256;
     void logChange(int index);

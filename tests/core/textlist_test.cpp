@@ -5,47 +5,83 @@
 
 using namespace virlo;
 
+namespace {
+using Changes = std::vector<TextList::Change>;
+
+// The changes as "set i" / "removed i", for comparing.
+std::vector<std::string> told(const Changes& changes) {
+    std::vector<std::string> out;
+    for (const TextList::Change& c : changes)
+        out.push_back((c.removed ? "removed " : "set ") + std::to_string(c.index));
+    return out;
+}
+} // namespace
+
 class TextListTest : public QObject {
     Q_OBJECT
 private slots:
-    // Replacements and appends are told line by line; a removal, a clear or a long run of
-    // changes is not, and a version from the future is never taken for a known one.
-    void changedSinceTellsReplacedAndAppendedLines() {
+    // Replacements, appends and single removals are told line by line; a clear, a removal of
+    // many lines at once or a long run of changes is not, and a version from the future is
+    // never taken for a known one.
+    void changesAreToldLineByLine() {
         TextList list;
         list.append("a");
         list.append("b");
         const auto start = list.version();
-        std::vector<int> changed{99};
-        QVERIFY(list.changedSince(start, changed));
-        QVERIFY(changed.empty());
+        Changes changes{{9, true}};
+        QVERIFY(list.changesSince(start, changes));
+        QVERIFY(changes.empty());
 
         list.replace(1, "B");
         list.append("c");
         list.replace(0, "A");
         list.replace(5, "out of range changes nothing");
-        QVERIFY(list.changedSince(start, changed));
-        QCOMPARE(changed, (std::vector<int>{1, 2, 0}));
-        QVERIFY(!list.changedSince(list.version() + 1, changed));
+        list.remove(1);
+        list.remove(7); // out of range: nothing
+        QVERIFY(list.changesSince(start, changes));
+        QCOMPARE(told(changes),
+                 (std::vector<std::string>{"set 1", "set 2", "set 0", "removed 1"}));
+        QVERIFY(!list.changesSince(list.version() + 1, changes));
 
-        const auto beforeRemove = list.version();
-        list.remove(0);
-        QVERIFY(!list.changedSince(start, changed));
-        QVERIFY(!list.changedSince(beforeRemove, changed));
-        const auto afterRemove = list.version();
-        list.replace(0, "x");
-        QVERIFY(list.changedSince(afterRemove, changed));
-        QCOMPARE(changed, (std::vector<int>{0}));
+        const auto beforeMarked = list.version();
+        list.removeMarked({true, false});
+        QCOMPARE(list.lines(), (std::vector<std::string>{"c"}));
+        QVERIFY(!list.changesSince(beforeMarked, changes));
+        const auto afterMarked = list.version();
+        list.removeMarked({false, true}); // nothing marked that exists: no change
+        QCOMPARE(list.version(), afterMarked);
         list.clear();
-        QVERIFY(!list.changedSince(afterRemove, changed));
+        QVERIFY(!list.changesSince(afterMarked, changes));
 
         list.append("y");
         const auto beforeMany = list.version();
         for (int k = 0; k < 1000; ++k)
             list.replace(0, std::to_string(k));
-        QVERIFY(!list.changedSince(beforeMany, changed));
+        QVERIFY(!list.changesSince(beforeMany, changes));
         const auto recent = list.version() - 3;
-        QVERIFY(list.changedSince(recent, changed));
-        QCOMPARE(changed, (std::vector<int>{0, 0, 0}));
+        QVERIFY(list.changesSince(recent, changes));
+        QCOMPARE(told(changes), (std::vector<std::string>{"set 0", "set 0", "set 0"}));
+    }
+
+    // A stamp tells a line's text unchanged without a copy: it goes with the line when others
+    // are removed, is new at every setting (the same text too), and is never reused.
+    void stampsFollowTheirLines() {
+        TextList list;
+        for (const char* text : {"a", "b", "c", "d"})
+            list.append(text);
+        const auto b = list.stamp(1), c = list.stamp(2), d = list.stamp(3);
+        QCOMPARE(list.stamp(4), std::uint64_t{0});
+        QCOMPARE(list.stamp(-1), std::uint64_t{0});
+        list.remove(0);
+        QCOMPARE(list.stamp(0), b);
+        list.removeMarked({false, true});
+        QCOMPARE(list.lines(), (std::vector<std::string>{"b", "d"}));
+        QCOMPARE(list.stamp(1), d);
+        list.replace(0, "b");
+        QVERIFY(list.stamp(0) != b);
+        TextList other;
+        other.append("b");
+        QVERIFY(other.stamp(0) != b && other.stamp(0) != c && other.stamp(0) != list.stamp(0));
     }
 };
 

@@ -55,8 +55,13 @@ void RedrawMemory::begin(App& app) {
     // another font, zoom or width, and they describe nothing that can be drawn now.
     reusing_ = on_ && app.canvas.clears() == clears_ && context == context_;
     context_ = context;
-    previousCells_ = reusing_ ? std::move(cells_) : std::vector<Cell>{};
-    previousLinks_ = reusing_ ? std::move(links_) : std::vector<Link>{};
+    // The lists swap places, so each keeps the room it had.
+    previousCells_.clear();
+    previousLinks_.clear();
+    if (reusing_) {
+        std::swap(previousCells_, cells_);
+        std::swap(previousLinks_, links_);
+    }
     cells_.clear();
     links_.clear();
     cellCursor_ = 0;

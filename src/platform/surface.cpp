@@ -370,15 +370,19 @@ void Surface::endLayer() {
     const Layer fresh{layerBegin_, order_.size()};
     if (fresh.begin == fresh.end)
         return;
-    auto [it, added] = layers_.try_emplace(layerKey_, fresh);
-    if (added)
+    // Keys are small numbers (a cell's index); one beyond any plausible board is not tracked.
+    if (layerKey_ >= kMostLayers)
         return;
-    if (coveringLayers_ && hides(fresh, it->second)) {
-        for (size_t k = it->second.begin; k < it->second.end; ++k)
+    const auto key = static_cast<size_t>(layerKey_);
+    if (key >= layers_.size())
+        layers_.resize(key + 1);
+    Layer& last = layers_[key];
+    if (last.begin != last.end && coveringLayers_ && hides(fresh, last)) {
+        for (size_t k = last.begin; k < last.end; ++k)
             pool_[order_[k]].covered = true;
         ++changes_;
     }
-    it->second = fresh;
+    last = fresh;
 }
 
 // An opaque box drawn later hides an earlier box with the same corners and pen, and any text

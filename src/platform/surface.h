@@ -167,7 +167,8 @@ public:
     // The widest pen of any operation drawn since the last clear, in pixels.
     int widestPen() const { return widestPen_; }
 
-    // What is drawn between these two calls is one drawing of the thing named key (a cell).
+    // What is drawn between these two calls is one drawing of the thing named key (a cell's
+    // index).
     // When it begins with an opaque box that hides every operation of the previous drawing
     // of the same key, that drawing is covered: the picture stays the same, and redrawing a
     // cell in place again and again does not pile up work for every repaint.
@@ -245,7 +246,9 @@ private:
     mutable std::uint64_t listCopyAt_ = ~std::uint64_t{0};
     std::uint64_t changes_ = 0;
     // The last drawing of each layer key since the last clear.
-    std::unordered_map<std::uint64_t, Layer> layers_;
+    // By key; an empty range where none was drawn yet.
+    std::vector<Layer> layers_;
+    static constexpr std::uint64_t kMostLayers = std::uint64_t{1} << 26;
     bool coveringLayers_ = true;
     bool inLayer_ = false;
     std::uint64_t layerKey_ = 0;

@@ -64,6 +64,7 @@ void RedrawMemory::begin(App& app) {
     }
     cells_.clear();
     links_.clear();
+    movedTo_.assign(previousCells_.size(), -1);
     cellCursor_ = 0;
     linkCursor_ = 0;
     if (reusing_)
@@ -118,6 +119,7 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
             Cell& old = previousCells_[k];
             if (old.recordStamp == stamp && old.selected == selected) {
                 cellCursor_ = k + 1;
+                movedTo_[k] = i;
                 cells_.push_back(std::move(old));
                 cell = &cells_.back();
                 break;
@@ -168,6 +170,12 @@ std::uint64_t RedrawMemory::drawnCellId(int i) const {
                                                              : std::uint64_t{0};
 }
 
+int RedrawMemory::movedCell(int previous) const {
+    return previous >= 0 && static_cast<size_t>(previous) < movedTo_.size()
+               ? movedTo_[static_cast<size_t>(previous)]
+               : -1;
+}
+
 void RedrawMemory::drawLink(App& app, int j) {
     if (!on_) {
         drawLinks(app, j);
@@ -198,8 +206,17 @@ void RedrawMemory::drawLink(App& app, int j) {
             source = old.source;
             target = old.target;
             found = true;
-        } else {
-            findCells();
+        } else if (!found) {
+            // A cell whose drawing moved here from the last redraw still has the link's name;
+            // when it is still the last cell of that name, it is the one a look-up finds.
+            const int s = movedCell(old.source), t = movedCell(old.target);
+            if (store.isLastItemOfItsName(s) && store.isLastItemOfItsName(t)) {
+                source = s;
+                target = t;
+                found = true;
+            } else {
+                findCells();
+            }
         }
         // A link between the same two drawings of cells comes out the same.
         if (old.sourceId != drawnCellId(source) || old.targetId != drawnCellId(target))

@@ -78,6 +78,8 @@ private:
     static Context contextOf(const App& app);
     bool replayed(App& app, const DrawnRange& range, std::uint64_t layer);
     std::uint64_t drawnCellId(int i) const;
+    // Where the drawing of the last redraw's cell `previous` lies in this one, or -1.
+    int movedCell(int previous) const;
 
     bool on_ = true;
     bool reusing_ = false;
@@ -86,6 +88,7 @@ private:
     std::uint64_t nextId_ = 0;
     std::vector<Cell> cells_, previousCells_;
     std::vector<Link> links_, previousLinks_;
+    std::vector<int> movedTo_; // by the last redraw's cell index
     size_t cellCursor_ = 0, linkCursor_ = 0;
 };
 

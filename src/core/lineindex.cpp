@@ -9,17 +9,28 @@ std::string LineIndex::keyOf(const std::string& line) const {
 }
 
 void LineIndex::add(std::string key, int index, bool newLine) {
-    if (newLine && !keyTag_.empty())
-        keys_.push_back(key);
-    if (wins_ == Wins::First)
-        indexOf_.try_emplace(std::move(key), index);
-    else
-        indexOf_.insert_or_assign(std::move(key), index);
+    if (newLine) {
+        if (!keyTag_.empty())
+            keys_.push_back(key);
+        found_.push_back(false);
+    }
+    auto [it, added] = indexOf_.try_emplace(std::move(key), index);
+    if (!added && wins_ == Wins::Last) {
+        found_[static_cast<size_t>(it->second)] = false;
+        it->second = index;
+    }
+    found_[static_cast<size_t>(it->second)] = true;
+}
+
+bool LineIndex::isFound(const TextList& list, int i) {
+    follow(list);
+    return i >= 0 && i < count_ && found_[static_cast<size_t>(i)];
 }
 
 void LineIndex::rebuild(const TextList& list) {
     indexOf_.clear();
     keys_.clear();
+    found_.clear();
     count_ = 0;
     for (const std::string& line : list.lines())
         add(keyOf(line), count_++);
@@ -50,6 +61,7 @@ bool LineIndex::followChanges(const TextList& list) {
 void LineIndex::removeLine(int i) {
     const std::string key = std::move(keys_[static_cast<size_t>(i)]);
     keys_.erase(keys_.begin() + i);
+    found_.erase(found_.begin() + i);
     --count_;
     auto gone = indexOf_.find(key);
     const bool heldIt = gone != indexOf_.end() && gone->second == i;

@@ -26,6 +26,8 @@ public:
     // A count of the changes to what find answers: while it stays the same, every key is
     // found where it was.
     std::uint64_t answersVersion(const TextList& list);
+    // Whether line i is the one find answers for its own key.
+    bool isFound(const TextList& list, int i);
 
 private:
     struct Hash {
@@ -48,6 +50,7 @@ private:
     // The key of every line as indexed, kept only when the key is a field: a whole line
     // changes with any replacement anyway.
     std::vector<std::string> keys_;
+    std::vector<bool> found_; // by line: the one found for its key
     int count_ = 0;
     std::vector<TextList::Change> changed_;
 };

@@ -40,6 +40,8 @@ public:
     // Changes whenever lastItemIndexNamed may answer differently for some name: the same
     // number means every name is found where it was.
     std::uint64_t itemNamesVersion() const { return lastItemByName_.answersVersion(itemList); }
+    // Whether item i is the one lastItemIndexNamed finds for its own name.
+    bool isLastItemOfItsName(int i) const { return lastItemByName_.isFound(itemList, i); }
     // Index of the first line of linkList equal to record, or -1.
     int firstLinkIndexOf(std::string_view record) const;
 

@@ -162,6 +162,14 @@ private slots:
             b.setField(3, "positionX", "75.5");
             redrawAll(b.app);
         });
+        QTest::newRow("a later cell of a linked name added, then deleted") << Step([](Board& b) {
+            // The link to "les()" goes to the new cell, then back to the one before it.
+            b.add(200, 150, "les()", "Tar over koblingen.", 255, 3);
+            redrawAll(b.app);
+            b.pressOn(b.app.store.itemList.count() - 1);
+            b.toolkit.answers.push_back(Answer::Yes);
+            canvas_KeyDown(b.app, kDelete, 0);
+        });
         QTest::newRow("deleted") << Step([](Board& b) {
             b.pressOn(1);
             b.toolkit.answers.push_back(Answer::Yes);

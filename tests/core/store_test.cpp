@@ -100,6 +100,44 @@ private slots:
         QCOMPARE(s.lastItemIndexNamed("B"), 0);
     }
 
+    // The name index follows moves and single removals in place; every answer, and whether
+    // each item is the last of its name, stays that of scanning the list.
+    void nameIndexFollowsMovesAndRemovals() {
+        Store s;
+        for (const char* name : {"A", "B", "A", "C", "A", "B"})
+            s.addMethod(item(name), "");
+        auto check = [&] {
+            for (const char* name : {"A", "B", "C", "D"}) {
+                int last = -1;
+                for (int i = 0; i < s.itemList.count(); ++i)
+                    if (getTagValue(s.itemList.line(i), "methodName") == name)
+                        last = i;
+                QCOMPARE(s.lastItemIndexNamed(name), last);
+            }
+            for (int i = 0; i < s.itemList.count(); ++i)
+                QCOMPARE(s.isLastItemOfItsName(i),
+                         s.lastItemIndexNamed(getTagValue(s.itemList.line(i), "methodName")) == i);
+            QVERIFY(!s.isLastItemOfItsName(-1));
+            QVERIFY(!s.isLastItemOfItsName(s.itemList.count()));
+        };
+        check();
+        const auto names = s.itemNamesVersion();
+        s.itemList.replace(4, item("A", 50, 60)); // moved: the same name
+        check();
+        QCOMPARE(s.itemNamesVersion(), names);
+        for (int i : {4, 0, 3}) { // the last A, the first A, then the last B
+            s.removeMethod(i);
+            check();
+        }
+        QVERIFY(s.itemNamesVersion() != names);
+        const auto afterRemovals = s.itemNamesVersion();
+        s.itemList.replace(0, item("D")); // renamed
+        check();
+        QVERIFY(s.itemNamesVersion() != afterRemovals);
+        s.addMethod(item("B"), "");
+        check();
+    }
+
     void linksKeepTheirBoxesInStep() {
         Store s;
         s.addLink(makeLinkRecord("A", "B"));

@@ -67,6 +67,47 @@ private slots:
         QCOMPARE(s.currentY(), 0.0f);
     }
 
+    // Redraws that move some drawings back in, pass others over and draw new ones: the bucket
+    // index, filed again once stale entries pile up, answers what a look at every operation
+    // of the picture answers.
+    void replayedPicturesAreFoundAsTheyAreDrawn() {
+        test::FixedMetrics metrics;
+        Surface s(metrics);
+        auto draw = [&](int k, int round) {
+            const float x = static_cast<float>((k * 37 + round * 11) % 900);
+            const float y = static_cast<float>((k * 53) % 700);
+            s.rectangle(x, y, x + 20 + k % 30, y + 12);
+            if (k % 10 == 0)
+                s.line(x, y, 900 - x, 700 - y); // across many buckets
+        };
+        for (int k = 0; k < 3000; ++k)
+            draw(k, 0);
+        for (int round = 1; round <= 12; ++round) {
+            const size_t previous = s.opCount();
+            s.clearKeepingPrevious();
+            // Every other stretch of 100 taken back, the rest drawn anew.
+            for (size_t begin = 0; begin < previous; begin += 200) {
+                QVERIFY(s.replay(begin, std::min(previous, begin + 100)));
+                for (int k = 0; k < 30; ++k)
+                    draw(static_cast<int>(begin) + k, round);
+            }
+            QVERIFY(!s.replay(0, 1)); // behind what was taken
+            const auto& ops = s.displayList();
+            for (const BoardRect& area : {BoardRect{0, 0, 50, 50}, BoardRect{300, 200, 420, 330},
+                                          BoardRect{880, 690, 2000, 2000}}) {
+                std::vector<std::uint32_t> found, expected;
+                s.opsMeeting(area, 1, found);
+                for (std::uint32_t k = 0; k < ops.size(); ++k) {
+                    const BoardRect& b = ops[k].bounds;
+                    if (!(b.right + 1 < area.left || b.left - 1 > area.right ||
+                          b.bottom + 1 < area.top || b.top - 1 > area.bottom))
+                        expected.push_back(k);
+                }
+                QCOMPARE(found, expected);
+            }
+        }
+    }
+
     void feedbackRectangleStartsHidden() {
         test::FixedMetrics metrics;
         Surface s(metrics);

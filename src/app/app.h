@@ -40,6 +40,9 @@ struct App {
         FileStamp stamp;
     } currentFileStamp;
 
+    // A project file is being opened (see app/openprogress.h).
+    bool openingFile = false;
+
     // The settings file could be neither read nor written; said once per run.
     bool settingsFallbackReported = false;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/openprogress.h"
 #include "board/celllayout.h"
 #include "core/codec.h"
 #include "core/numbers.h"
@@ -284,18 +285,24 @@ void measureCellLayouts(App& app, unsigned threads) {
     // Each thread measures every threads-th text with metrics and a surface of its own; every
     // layout depends on its texts alone, so the split does not change any of them.
     std::vector<CellLayout> measured(pending.size());
-    auto work = [&](unsigned first, const TextMetrics& metrics) {
+    // Only this thread reports progress: its share goes as fast as the others'.
+    auto work = [&](unsigned first, const TextMetrics& metrics, OpenStepCounter* progress) {
         Surface canvas = app.canvas.measuringCopy(metrics);
-        for (size_t k = first; k < pending.size(); k += threads)
+        for (size_t k = first; k < pending.size(); k += threads) {
             measured[k] = measureLayout(canvas, app.state, pending[k].name, pending[k].description);
+            if (progress)
+                progress->count();
+        }
     };
     std::vector<std::thread> workers;
     std::vector<std::unique_ptr<TextMetrics>> metrics;
     for (unsigned t = 1; t < threads; ++t) {
         metrics.push_back(app.canvas.metrics().copyForThread());
-        workers.emplace_back(work, t, std::cref(*metrics.back()));
+        workers.emplace_back(work, t, std::cref(*metrics.back()), nullptr);
     }
-    work(0, *probe);
+    OpenStepCounter progress(app, OpenStep::Measuring,
+                             static_cast<std::int64_t>((pending.size() + threads - 1) / threads));
+    work(0, *probe, &progress);
     for (std::thread& worker : workers)
         worker.join();
     for (size_t k = 0; k < pending.size(); ++k)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/openprogress.h"
 #include "board/cell.h"
 #include "board/links.h"
 #include "board/redrawmemory.h"
@@ -34,16 +35,18 @@ void redrawAll(App& app) {
 
     measureCellLayoutsAhead(app);
     const int cells = app.store.itemList.count();
-    for (int i = 0; i < cells; ++i)
+    OpenStepCounter drawn(app, OpenStep::Drawing,
+                          cells * (s.doubleDraw ? 2 : 1) + app.store.linkList.count());
+    for (int i = 0; i < cells; ++i, drawn.count())
         memory.drawCell(app, i, 0);
     // Links emptied on the way keep their place until the purge below.
     const int links = app.store.linkList.count();
-    for (int j = 0; j < links; ++j)
+    for (int j = 0; j < links; ++j, drawn.count())
         memory.drawLink(app, j);
     if (s.doubleDraw) {
         // Cells painted over the lines and dots, so a solid fill hides what lies beneath.
         const int again = app.store.itemList.count();
-        for (int i = 0; i < again; ++i)
+        for (int i = 0; i < again; ++i, drawn.count())
             memory.drawCell(app, i, 1);
     }
     purgeEmptyLinks(app);

@@ -40,6 +40,11 @@ public:
 
     void endProgram() override {}
 
+    // Nobody is there to watch.
+    void beginProgress(const std::string&) override {}
+    void progress(std::int64_t, std::int64_t) override {}
+    void endProgress() override {}
+
     std::string workingDirectory() const override { return {}; }
     PixelSize surfacePixelSize(const Surface& surface) const override;
     bool saveSurfaceBitmap(const Surface& surface, const std::string& path,

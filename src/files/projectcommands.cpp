@@ -1,6 +1,7 @@
 #include "files/projectcommands.h"
 
 #include "app/app.h"
+#include "app/openprogress.h"
 #include "app/settings.h"
 #include "board/redraw.h"
 #include "core/paths.h"
@@ -123,6 +124,7 @@ bool openProjectDialog(App& app) {
 bool openProjectFile(App& app, const std::string& fullPath) {
     // Taken before the read: a change made while reading is then seen by the next save.
     const FileStamp stamp = fileStamp(fullPath);
+    const OpenProgress progress(app, fullPath);
     std::string reason;
     std::optional<std::string> doc = readProjectText(fullPath, &reason);
     if (!doc) {

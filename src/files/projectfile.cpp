@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "app/app.h"
+#include "app/openprogress.h"
 #include "app/settings.h"
 #include "board/redraw.h"
 #include "board/view.h"
@@ -364,6 +365,7 @@ std::optional<std::string> readProjectText(const std::string& path, std::string*
 }
 
 void loadProjectText(App& app, std::string_view doc) {
+    reportOpenProgress(app, OpenStep::Scanning, 0, 1);
     ScannedProject project = scanProjectText(doc);
     Store& store = app.store;
     State& s = app.state;
@@ -383,10 +385,16 @@ void loadProjectText(App& app, std::string_view doc) {
             MessageIcon::Exclamation, MessageButtons::Ok);
         readConfig(app);
     }
-    for (ScannedMethod& method : project.methods)
+    OpenStepCounter added(app, OpenStep::Adding,
+                          static_cast<std::int64_t>(project.methods.size() + project.links.size()));
+    for (ScannedMethod& method : project.methods) {
         store.addMethod(std::move(method.record), std::move(method.longDescription));
-    for (std::string& link : project.links)
+        added.count();
+    }
+    for (std::string& link : project.links) {
         store.addLoadedLink(std::move(link));
+        added.count();
+    }
     // The old selection names lines of the lists just replaced.
     s.selectedCell = -1;
     s.selectedLink = -1;
@@ -396,6 +404,7 @@ void loadProjectText(App& app, std::string_view doc) {
 }
 
 bool readProjectFile(App& app, const std::string& path, std::string* reason) {
+    const OpenProgress progress(app, path);
     std::optional<std::string> doc = readProjectText(path, reason);
     if (!doc)
         return false;

@@ -1,6 +1,6 @@
 // What the program asks of its window system besides the board: message boxes, file dialogs,
 // the main window's caption, availability and focus, the pointer shape, pending events, the
-// beep, the clipboard and the end of the program.
+// beep, the clipboard, the progress of a long operation and the end of the program.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +74,16 @@ public:
 
     // Ends the program at once, closing every window.
     virtual void endProgram() = 0;
+
+    // ---- Progress of a long operation ----
+
+    // A modal progress window with label and no way to cancel, shown only once the operation
+    // has run for half a second. Between begin and end, progress moves its bar and now and
+    // then lets the windows repaint, but leaves the user's input waiting. A message box shown
+    // meanwhile is not hidden behind it.
+    virtual void beginProgress(const std::string& label) = 0;
+    virtual void progress(std::int64_t done, std::int64_t total) = 0;
+    virtual void endProgress() = 0;
 
     // ---- Exports and the method information window ----
 

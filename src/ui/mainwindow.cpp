@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/openprogress.h"
 #include "dialogs/aboutform.h"
 #include "platform/qt/boardwidget.h"
 #include "platform/qt/qttoolkit.h"
@@ -138,7 +139,17 @@ void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // The drag ends before the unsaved-changes question is asked, so the program it came from
     // is not kept waiting on the answer.
-    QTimer::singleShot(0, this, [this, path] { dropCommand_(path.toStdString()); });
+    QTimer::singleShot(0, this, [this, path] { openDropped(path); });
+}
+
+void MainWindow::openDropped(const QString& path) {
+    // An open lets pending events run while it reads; a drop that comes then waits for it.
+    if (openInProgress(app_)) {
+        constexpr int kRetryMs = 50;
+        QTimer::singleShot(kRetryMs, this, [this, path] { openDropped(path); });
+        return;
+    }
+    dropCommand_(path.toStdString());
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -47,6 +47,7 @@ protected:
 
 private:
     void buildMenus();
+    void openDropped(const QString& path);
 
     App& app_;
     QtToolkit& toolkit_;

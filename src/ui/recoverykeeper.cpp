@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/openprogress.h"
 #include "files/recovery.h"
 
 namespace virlo {
@@ -26,13 +27,16 @@ RecoveryKeeper::RecoveryKeeper(App& app, QObject* parent) : QObject(parent), app
     connect(&timer_, &QTimer::timeout, this, [this] { due_ = true; });
     timer_.start();
     // The copy is made only where the event loop is about to wait: never in the middle of a
-    // command that lets pending events run, nor while a message box waits for its answer.
+    // command that lets pending events run, nor while a message box waits for its answer, nor
+    // while a file is being opened (a message box of the open runs an event loop of its own,
+    // and at start-up that may be the first one).
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &RecoveryKeeper::copyWhenIdle);
 }
 
 void RecoveryKeeper::copyWhenIdle() {
-    if (!due_ || QThread::currentThread()->loopLevel() != 1 || QApplication::activePopupWidget())
+    if (!due_ || QThread::currentThread()->loopLevel() != 1 || QApplication::activePopupWidget() ||
+        openInProgress(app_))
         return;
     due_ = false;
     if (!recoveryCopyDue(app_, lastCopiedChange_))

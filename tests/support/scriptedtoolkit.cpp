@@ -64,6 +64,22 @@ void ScriptedToolkit::clearClipboard() {
     clipboardText.clear();
 }
 
+void ScriptedToolkit::beginProgress(const std::string& label) {
+    progressCalls.push_back("begin " + label);
+    ++progressOpen;
+}
+
+void ScriptedToolkit::progress(std::int64_t done, std::int64_t total) {
+    progressCalls.push_back(std::to_string(done) + "/" + std::to_string(total));
+    if (onProgress)
+        onProgress();
+}
+
+void ScriptedToolkit::endProgress() {
+    progressCalls.push_back("end");
+    --progressOpen;
+}
+
 bool ScriptedToolkit::saveSurfaceBitmap(const Surface&, const std::string& path,
                                         std::string* reason) {
     savedBitmaps.push_back(path);

@@ -74,6 +74,15 @@ public:
 
     void endProgram() override { ended = true; }
 
+    // Every progress call in order: "begin LABEL", "DONE/TOTAL", "end".
+    std::vector<std::string> progressCalls;
+    int progressOpen = 0;             // begun and not yet ended
+    std::function<void()> onProgress; // runs inside progress, if set
+
+    void beginProgress(const std::string& label) override;
+    void progress(std::int64_t done, std::int64_t total) override;
+    void endProgress() override;
+
     // ---- Exports and the method information window ----
     std::string currentDirectory; // what workingDirectory gives
     PixelSize pictureSize{800, 600};

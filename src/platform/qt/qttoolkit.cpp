@@ -30,6 +30,9 @@ QString qtFilterOf(const std::string& filter) {
 
 Answer QtToolkit::messageBox(const std::string& text, const std::string& title, MessageIcon icon,
                              MessageButtons buttons) {
+    // Neither window may hide or block the other.
+    if (progress_)
+        progress_->stepAside();
     QMessageBox box;
     box.setObjectName("messageBox");
     box.setWindowTitle(title.empty() ? QStringLiteral("Virlo") : QString::fromStdString(title));
@@ -225,6 +228,19 @@ void QtToolkit::endProgram() {
     // a loop that does not run to quit would make every later loop quit at once.
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
+}
+
+void QtToolkit::beginProgress(const std::string& label) {
+    progress_ = std::make_unique<ProgressWindow>(QString::fromStdString(label), mainWindow_);
+}
+
+void QtToolkit::progress(std::int64_t done, std::int64_t total) {
+    if (progress_)
+        progress_->setProgress(done, total);
+}
+
+void QtToolkit::endProgress() {
+    progress_.reset();
 }
 
 // ---- Exports and the method information window ----

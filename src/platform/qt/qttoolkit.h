@@ -1,10 +1,13 @@
 // The window toolkit realised with Qt: message boxes with Norwegian buttons, Qt's file dialogs,
-// the main window's caption, availability and focus, the clipboard and the program's end.
+// the main window's caption, availability and focus, the clipboard, the progress window and the
+// program's end.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
+#include "platform/qt/progresswindow.h"
 #include "platform/toolkit.h"
 
 namespace virlo {
@@ -40,6 +43,10 @@ public:
 
     void endProgram() override;
 
+    void beginProgress(const std::string& label) override;
+    void progress(std::int64_t done, std::int64_t total) override;
+    void endProgress() override;
+
     // ---- Exports and the method information window ----
     std::string workingDirectory() const override;
     PixelSize surfacePixelSize(const Surface& surface) const override;
@@ -53,6 +60,7 @@ private:
     std::optional<ChosenFile> runFileDialog(const FileType& type, bool save);
 
     QPointer<QMainWindow> mainWindow_;
+    std::unique_ptr<ProgressWindow> progress_;
     QString lastChosenPath_;
     bool endRequested_ = false;
 };

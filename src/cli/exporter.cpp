@@ -43,7 +43,7 @@ bool loadProject(App& app, const std::string& project) {
     useSettingsBesideProject(app, project);
     app.state.currentFileName = fileNameOf(project);
     app.state.currentFileFolder = directoryOf(project);
-    loadProjectText(app, *doc);
+    loadAndReleaseProjectText(app, std::move(*doc));
     return true;
 }
 

@@ -134,7 +134,7 @@ bool openProjectFile(App& app, const std::string& fullPath) {
     }
     app.state.currentFileName = fileNameOf(fullPath);
     app.state.currentFileFolder = directoryOf(fullPath);
-    loadProjectText(app, *doc);
+    loadAndReleaseProjectText(app, std::move(*doc));
     rememberStamp(app, fullPath, stamp);
     removeRecoveryCopy();
     return true;

@@ -364,9 +364,9 @@ std::optional<std::string> readProjectText(const std::string& path, std::string*
     return readTextFile(path, reason);
 }
 
-void loadProjectText(App& app, std::string_view doc) {
-    reportOpenProgress(app, OpenStep::Scanning, 0, 1);
-    ScannedProject project = scanProjectText(doc);
+namespace {
+
+void loadScannedProject(App& app, ScannedProject project) {
     Store& store = app.store;
     State& s = app.state;
     store.clearLists();
@@ -403,12 +403,27 @@ void loadProjectText(App& app, std::string_view doc) {
     redrawAll(app);
 }
 
+} // namespace
+
+void loadProjectText(App& app, std::string_view doc) {
+    reportOpenProgress(app, OpenStep::Scanning, 0, 1);
+    loadScannedProject(app, scanProjectText(doc));
+}
+
+void loadAndReleaseProjectText(App& app, std::string&& doc) {
+    reportOpenProgress(app, OpenStep::Scanning, 0, 1);
+    ScannedProject project = scanProjectText(doc);
+    // The records are copies now: the whole text need not stay while the board is drawn.
+    std::string().swap(doc);
+    loadScannedProject(app, std::move(project));
+}
+
 bool readProjectFile(App& app, const std::string& path, std::string* reason) {
     const OpenProgress progress(app, path);
     std::optional<std::string> doc = readProjectText(path, reason);
     if (!doc)
         return false;
-    loadProjectText(app, *doc);
+    loadAndReleaseProjectText(app, std::move(*doc));
     return true;
 }
 

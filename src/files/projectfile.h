@@ -54,6 +54,8 @@ std::optional<std::string> readProjectText(const std::string& path, std::string*
 // Replaces the store's content with the project in doc, then compresses and redraws the board.
 // Out-of-range settings are said once and replaced by the settings file's; reading goes on.
 void loadProjectText(App& app, std::string_view doc);
+// The same, letting the text go once it is read, before the board is drawn.
+void loadAndReleaseProjectText(App& app, std::string&& doc);
 
 // Reads the file at path into the store. A file that exists but cannot be read leaves the store
 // and the board as they were and gives false with the reason; nothing is shown.

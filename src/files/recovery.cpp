@@ -282,7 +282,7 @@ bool offerRecoveryCopies(App& app) {
         const std::string stem =
             copy.projectPath.substr(0, copy.projectPath.size() - kCopyExtension.size());
         std::string reason;
-        const auto doc = readTextFile(copy.projectPath, &reason);
+        auto doc = readTextFile(copy.projectPath, &reason);
         if (!doc) {
             setAside(app, stem, reason);
             continue;
@@ -292,7 +292,7 @@ bool offerRecoveryCopies(App& app) {
             removePair(stem);
             continue;
         }
-        loadProjectText(app, *doc);
+        loadAndReleaseProjectText(app, std::move(*doc));
         State& s = app.state;
         s.currentFileFolder = copy.originalFolder;
         s.currentFileName = copy.originalName;

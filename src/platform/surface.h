@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/chunkedlist.h"
 #include "platform/textmetrics.h"
 
 namespace virlo {
@@ -214,7 +215,7 @@ private:
     // The operations live in slots of a pool that never move while they are in use, so a
     // drawing moved into the next picture keeps its slots and its place in the index; the
     // picture itself is the list of slots in drawing order.
-    std::vector<DrawOp> pool_;
+    ChunkedList<DrawOp> pool_;
     struct SlotState {
         std::uint32_t position = 0;   // in order_, or kNotInPicture
         std::uint32_t generation = 0; // bumped when the slot is freed, to tell stale entries

@@ -26,6 +26,7 @@
 #include "plangen.h"
 #include "platform/inputcodes.h"
 #include "platform/qt/qttextmetrics.h"
+#include "platform/qt/retainedpicture.h"
 #include "platform/qt/surfacepainter.h"
 #include "support/scriptedtoolkit.h"
 
@@ -46,6 +47,7 @@ struct Program {
     QtTextMetrics metrics;
     test::ScriptedToolkit toolkit;
     App app{toolkit, metrics};
+    RetainedPicture retained;
     Program() {
         app.canvas.setWidth(338);
         app.canvas.setHeight(230);
@@ -76,15 +78,30 @@ std::unique_ptr<Program> opened(int methods) {
     return p;
 }
 
-// What the window repaints: the part of the board it shows, from its top-left.
-void repaintWindow(const App& app, QImage& window, const QRectF& area) {
+QRectF windowArea() {
+    return {0, 0, 1280, 870};
+}
+
+// What the window repaints after an edit: the changed area of the board, from the pixels it
+// keeps of the part of the board it shows, as the board widget does.
+void repaintWindow(Program& p, QImage& window, const QRectF& area,
+                   const QRect& shown = windowArea().toRect()) {
+    const QImage& picture = p.retained.over(p.app.canvas, kPixelsPerMm, shown);
+    QPainter painter(&window);
+    const QRectF inWindow = area.translated(-shown.topLeft());
+    painter.drawImage(inWindow.topLeft(), picture, inWindow);
+}
+
+// The window scrolled so that it shows an area near its top-left corner.
+QRect windowShowing(const QRectF& area) {
+    return {area.topLeft().toPoint() - QPoint(100, 100), windowArea().size().toSize()};
+}
+
+// Painting an exposed area from the picture itself.
+void paintExposed(const App& app, QImage& window, const QRectF& area) {
     QPainter painter(&window);
     painter.translate(-area.topLeft());
     paintSurface(painter, app.canvas, kPixelsPerMm, area);
-}
-
-QRectF windowArea() {
-    return {0, 0, 1280, 870};
 }
 
 // Board point a little inside the box of cell i.
@@ -103,10 +120,16 @@ QRectF cellPixels(const App& app, int i) {
                           numberFloat(getTagValue(box, "Y2")) * ppu + 4));
 }
 
+// The program opened is let go untimed: the open of a user waits for no such thing.
 void open(benchmark::State& st) {
     planFile(static_cast<int>(st.range(0)));
-    for (auto _ : st)
-        benchmark::DoNotOptimize(opened(static_cast<int>(st.range(0))));
+    for (auto _ : st) {
+        auto p = opened(static_cast<int>(st.range(0)));
+        benchmark::DoNotOptimize(p);
+        st.PauseTiming();
+        p.reset();
+        st.ResumeTiming();
+    }
 }
 
 void firstRedraw(benchmark::State& st) {
@@ -144,20 +167,38 @@ void drop(benchmark::State& st) {
         canvas_MouseDown(p->app, kLeft, 0, x, y);
         canvas_MouseMove(p->app, kLeft, 0, x + dx, y);
         canvas_MouseUp(p->app, kLeft, 0, x + dx, y);
-        repaintWindow(p->app, window, windowArea());
+        repaintWindow(*p, window, windowArea());
         dx = -dx;
     }
 }
 
+// A cell deleted; untimed, it comes back at the end of the list with its links, so every
+// delete is timed on a plan of the same size.
 void deleteCell(benchmark::State& st) {
     auto p = opened(static_cast<int>(st.range(0)));
     QImage window(1280, 870, QImage::Format_RGB32);
+    Store& store = p->app.store;
     for (auto _ : st) {
-        auto [x, y] = insideCell(p->app, 3);
+        st.PauseTiming();
+        const int cell = 3;
+        const std::string record = store.itemList.line(cell);
+        const std::string name = getTagValue(record, "methodName");
+        std::vector<std::string> links;
+        for (const std::string& link : store.linkList.lines())
+            if (getTagValue(link, "linkSource") == name || getTagValue(link, "linkTarget") == name)
+                links.push_back(link);
+        auto [x, y] = insideCell(p->app, cell);
+        st.ResumeTiming();
         canvas_MouseDown(p->app, kLeft, 0, x, y);
         p->toolkit.answers.push_back(Answer::Yes);
         canvas_KeyDown(p->app, kDelete, 0);
-        repaintWindow(p->app, window, windowArea());
+        repaintWindow(*p, window, windowArea());
+        st.PauseTiming();
+        store.addMethod(record, "");
+        for (const std::string& link : links)
+            store.addLoadedLink(link);
+        redrawAll(p->app);
+        st.ResumeTiming();
     }
 }
 
@@ -166,25 +207,28 @@ void colourKey(benchmark::State& st) {
     QImage window(1280, 870, QImage::Format_RGB32);
     auto [x, y] = insideCell(p->app, 7);
     canvas_MouseDown(p->app, kLeft, 0, x, y);
+    const QRect shown = windowShowing(cellPixels(p->app, 7));
     int key = 0;
     for (auto _ : st) {
         canvas_KeyDown(p->app, kDigit1 + key, 0);
-        repaintWindow(p->app, window, cellPixels(p->app, 7));
+        repaintWindow(*p, window, cellPixels(p->app, 7), shown);
         key = (key + 1) % 9;
     }
 }
 
-// Presses on two cells in turn: each press draws the new selection and the old one again.
+// Presses on two see-through cells in turn: each press draws the new selection and the old one
+// again, over the drawings before.
 void press(benchmark::State& st) {
     auto p = opened(static_cast<int>(st.range(0)));
     QImage window(1280, 870, QImage::Format_RGB32);
+    const QRect shown = windowShowing(cellPixels(p->app, 10).united(cellPixels(p->app, 11)));
     int k = 0;
     for (auto _ : st) {
         const int cell = 10 + k;
         auto [x, y] = insideCell(p->app, cell);
         canvas_MouseDown(p->app, kLeft, 0, x, y);
         canvas_MouseUp(p->app, kLeft, 0, x, y);
-        repaintWindow(p->app, window, cellPixels(p->app, 10).united(cellPixels(p->app, 11)));
+        repaintWindow(*p, window, cellPixels(p->app, 10).united(cellPixels(p->app, 11)), shown);
         k = 1 - k;
     }
 }
@@ -193,7 +237,7 @@ void paintArea(benchmark::State& st) {
     auto p = opened(static_cast<int>(st.range(0)));
     QImage window(1280, 870, QImage::Format_RGB32);
     for (auto _ : st)
-        repaintWindow(p->app, window, QRectF(900, 600, 200, 120));
+        paintExposed(p->app, window, QRectF(900, 600, 200, 120));
 }
 
 void save(benchmark::State& st) {
@@ -226,8 +270,8 @@ int checkAgainstPlainDrawing() {
             QImage a(1280, 870, QImage::Format_RGB32), b(1280, 870, QImage::Format_RGB32);
             a.fill(Qt::white);
             b.fill(Qt::white);
-            repaintWindow(fast->app, a, area);
-            repaintWindow(plain->app, b, area);
+            paintExposed(fast->app, a, area);
+            paintExposed(plain->app, b, area);
             ok = ok && a == b;
         }
         std::printf("%s: %s\n", after, ok ? "the same" : "DIFFERENT");

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "board/editfixture.h"
+#include "board/view.h"
+#include "platform/qt/surfacepainter.h"
 #include "board/redraw.h"
 #include "support/guiapp.h"
 #include "support/testmain.h"
@@ -198,6 +200,51 @@ private slots:
               "setColorMenu6", "setColorMenu7", "setColorMenu9", "setFillMenu1", "setFillMenu2",
               "settFillMenu3", "setFillMenu4", "setFillMenu5", "setFillMenu6"})
             QVERIFY2(b.gui.window->item(name)->isEnabled(), name);
+    }
+
+    // The window keeps the pixels of what it shows and paints only what is drawn after them:
+    // after presses that draw see-through cells in place again and again, a drag, a zoom and a
+    // new background, it shows what painting the whole picture shows.
+    void theWindowShowsWhatPaintingTheWholePictureShows() {
+        Board b;
+        test::addCell(b.app(), "Skravert", 40, 45, 255, 4);
+        test::addCell(b.app(), "Gjennomsiktig", 55, 50, 65280, 1);
+        test::addLinkRecord(b.app(), "A", "Skravert");
+        redrawAll(b.app());
+        auto same = [&](const char* after) {
+            const QRect shown = b.canvas->visibleRegion().boundingRect();
+            const QImage painted = b.canvas->grab(shown).toImage().convertToFormat(
+                QImage::Format_RGB32);
+            const QImage whole =
+                renderSurface(b.app().canvas, b.canvas->pixelsPerMm()).copy(shown);
+            if (painted != whole)
+                qWarning("different after %s", after);
+
+            return painted == whole;
+        };
+        QVERIFY(same("the redraw"));
+        for (int k = 0; k < 6; ++k)
+            for (int i : {2, 3, 0})
+                QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, i));
+        QVERIFY(same("presses"));
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 1));
+        QVERIFY(same("one press"));
+        redrawAll(b.app());
+        QVERIFY(same("a redraw"));
+        // A redraw with more to draw than before: the kept pixels are no longer of its picture.
+        test::addCell(b.app(), "Ny", 110, 60, 16711680, 6);
+        redrawAll(b.app());
+        QVERIFY(same("a cell added and the board redrawn"));
+        const QPoint from = cellCentre(b.app(), b.canvas, 2);
+        QTest::mousePress(b.canvas, Qt::LeftButton, {}, from);
+        moveWith(b.canvas, from + QPoint(30, 12), Qt::LeftButton);
+        QTest::mouseRelease(b.canvas, Qt::LeftButton, {}, from + QPoint(30, 12));
+        QVERIFY(same("a drag"));
+        zoomIn(b.app());
+        QVERIFY(same("a zoom"));
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 3));
+        b.app().canvas.setBackgroundColor(12632256);
+        QVERIFY(same("a new background"));
     }
 };
 

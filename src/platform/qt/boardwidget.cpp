@@ -144,8 +144,16 @@ QRect BoardWidget::feedbackPixelRect() const {
 
 void BoardWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), toQColor(surface_.backgroundColor()));
-    paintSurface(painter, surface_, pixelsPerMm(), QRectF(event->rect()));
+    // The pixels kept for the part of the board the window shows serve every repaint there.
+    const QRect shown = visibleRegion().boundingRect();
+    if (!shown.isEmpty() && shown.contains(event->rect())) {
+        const QImage& picture = retained_.over(surface_, pixelsPerMm(), shown);
+        painter.drawImage(event->rect().topLeft(), picture,
+                          event->rect().translated(-shown.topLeft()));
+    } else {
+        painter.fillRect(event->rect(), toQColor(surface_.backgroundColor()));
+        paintSurface(painter, surface_, pixelsPerMm(), QRectF(event->rect()));
+    }
     const FeedbackRectangle& d = surface_.demoRectangle();
     if (d.visible) {
         double ppu = pixelsPerUnit();

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/qt/retainedpicture.h"
 #include "platform/surface.h"
 
 namespace virlo {
@@ -60,6 +61,7 @@ private:
     void flushDirty();
 
     Surface& surface_;
+    RetainedPicture retained_;
     BoardHandlers handlers_;
     bool dirtyPending_ = false;
     BoardRect dirty_;

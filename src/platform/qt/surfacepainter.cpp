@@ -144,32 +144,70 @@ struct Replay {
 
 } // namespace
 
-void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
-                  const QRectF& exposed) {
+namespace {
+
+// The exposed area in board units; each operation's box is widened by its pen (pixels) and a
+// little for antialiasing before the test, so nothing that reaches the area is skipped.
+struct ExposedArea {
+    double left, top, right, bottom;
+    ExposedArea(const QRectF& exposed, double ppu)
+        : left(exposed.left() / ppu), top(exposed.top() / ppu), right(exposed.right() / ppu),
+          bottom(exposed.bottom() / ppu) {}
+    bool reachedBy(const DrawOp& op, double ppu) const {
+        const double margin = (op.pen.width + 2) / ppu;
+        return !(op.bounds.right + margin < left || op.bounds.left - margin > right ||
+                 op.bounds.bottom + margin < top || op.bounds.top - margin > bottom);
+    }
+};
+
+// Paints, in drawing order, the operations at the given positions that reach exposed.
+template <class Positions>
+void paintPositions(QPainter& painter, const Surface& surface, double pixelsPerMm,
+                    const QRectF& exposed, const Positions& positions) {
     const double ppu = pixelsPerMm * surface.unitLength();
-    if (ppu <= 0 || exposed.isEmpty())
-        return;
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     Replay replay{painter, painter.transform(), painter.testRenderHint(QPainter::Antialiasing), ppu,
                   pixelsPerMm};
-    // The exposed area in board units; each operation's box is widened by its pen (pixels) and
-    // a little for antialiasing before the test, so nothing that reaches the area is skipped.
-    const double left = exposed.left() / ppu, top = exposed.top() / ppu;
-    const double right = exposed.right() / ppu, bottom = exposed.bottom() / ppu;
-    const BoardRect area{static_cast<float>(left), static_cast<float>(top),
-                         static_cast<float>(right), static_cast<float>(bottom)};
+    const ExposedArea area(exposed, ppu);
+    positions([&](size_t k) {
+        const DrawOp& op = surface.opAt(k);
+        if (!op.covered && area.reachedBy(op, ppu))
+            replay.paint(op);
+    });
+    painter.restore();
+}
+
+bool paintable(const Surface& surface, double pixelsPerMm, const QRectF& exposed) {
+    return pixelsPerMm * surface.unitLength() > 0 && !exposed.isEmpty();
+}
+
+} // namespace
+
+void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
+                  const QRectF& exposed) {
+    if (!paintable(surface, pixelsPerMm, exposed))
+        return;
+    const double ppu = pixelsPerMm * surface.unitLength();
+    const ExposedArea a(exposed, ppu);
+    const BoardRect area{static_cast<float>(a.left), static_cast<float>(a.top),
+                         static_cast<float>(a.right), static_cast<float>(a.bottom)};
     std::vector<std::uint32_t> meeting;
     surface.opsMeeting(area, static_cast<float>((surface.widestPen() + 2) / ppu) + 1, meeting);
-    for (std::uint32_t k : meeting) {
-        const DrawOp& op = surface.opAt(k);
-        const double margin = (op.pen.width + 2) / ppu;
-        if (op.bounds.right + margin < left || op.bounds.left - margin > right ||
-            op.bounds.bottom + margin < top || op.bounds.top - margin > bottom)
-            continue;
-        replay.paint(op);
-    }
-    painter.restore();
+    paintPositions(painter, surface, pixelsPerMm, exposed, [&](auto paint) {
+        for (std::uint32_t k : meeting)
+            paint(k);
+    });
+}
+
+void paintSurfaceFrom(QPainter& painter, const Surface& surface, double pixelsPerMm,
+                      const QRectF& exposed, size_t first) {
+    if (!paintable(surface, pixelsPerMm, exposed))
+        return;
+    paintPositions(painter, surface, pixelsPerMm, exposed, [&](auto paint) {
+        for (size_t k = first; k < surface.opCount(); ++k)
+            paint(k);
+    });
 }
 
 QImage renderSurface(const Surface& surface, double pixelsPerMm) {

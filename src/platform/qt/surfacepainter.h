@@ -18,6 +18,11 @@ std::int32_t fromQColor(const QColor& color);
 void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
                   const QRectF& exposed);
 
+// The same for the operations drawn from position first on: painted over a picture that
+// already shows those before, it makes what paintSurface makes.
+void paintSurfaceFrom(QPainter& painter, const Surface& surface, double pixelsPerMm,
+                      const QRectF& exposed, size_t first);
+
 // The whole picture at the given resolution, on the surface's background colour.
 QImage renderSurface(const Surface& surface, double pixelsPerMm);
 

@@ -21,20 +21,31 @@ int linkDirection(float ax, float ay, float bx, float by) {
     return by > ay ? 2 : 0;
 }
 
+LinkEnds linkEnds(const App& app, int j) {
+    const std::string& record = app.store.linkList.line(j);
+    const std::string_view sourceName = tagValueIn(record, "linkSource");
+    const std::string_view targetName = tagValueIn(record, "linkTarget");
+    if (sourceName.empty() || targetName.empty())
+        return {false, -1, -1};
+    // With two cells of one name, the later one in itemList is the one linked.
+    return {true, app.store.lastItemIndexNamed(sourceName),
+            app.store.lastItemIndexNamed(targetName)};
+}
+
 void drawLinks(App& app, int j) {
+    drawLink(app, j, linkEnds(app, j));
+}
+
+void drawLink(App& app, int j, const LinkEnds& ends) {
+    if (!ends.named)
+        return;
     Surface& canvas = app.canvas;
     Store& store = app.store;
-    const std::string& record = store.linkList.line(j);
-    const std::string sourceName = getTagValue(record, "linkSource");
-    const std::string targetName = getTagValue(record, "linkTarget");
-    if (sourceName.empty() || targetName.empty())
-        return;
     if (j == app.state.selectedLink)
         canvas.setPenColor(kRed);
 
-    // With two cells of one name, the later one in itemList is the one linked.
-    const int source = store.lastItemIndexNamed(sourceName);
-    const int target = store.lastItemIndexNamed(targetName);
+    const int source = ends.source;
+    const int target = ends.target;
     if (source < 0 || target < 0) {
         // The cell is gone: the link is emptied here and removed at the end of the redraw.
         store.linkList.replace(j, "");

@@ -12,6 +12,16 @@ int linkDirection(float ax, float ay, float bx, float by);
 // Draws link j and writes line j of linkSizeList; empties link j when one of its cells is gone.
 void drawLinks(App& app, int j);
 
+// The cells link j joins: named is false when either of its names is empty (such a link is
+// not drawn); otherwise the items found for them, -1 for a name no item has.
+struct LinkEnds {
+    bool named = false;
+    int source = -1, target = -1;
+};
+LinkEnds linkEnds(const App& app, int j);
+// drawLinks with the ends already found.
+void drawLink(App& app, int j, const LinkEnds& ends);
+
 // Removes every empty line of linkList with the line of linkSizeList at the same index.
 void purgeEmptyLinks(App& app);
 

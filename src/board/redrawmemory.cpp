@@ -83,14 +83,19 @@ void RedrawMemory::end(App& app) {
     }
 }
 
-bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t layer) {
+bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t layer,
+                            From from) {
     Surface& canvas = app.canvas;
     if (!range.drawn || !range.before.sameBefore(DrawingState::of(canvas)))
         return false;
     // A cell's drawing is a layer, as when it is drawn afresh.
     if (layer != ~std::uint64_t{0})
         canvas.beginLayer(layer);
-    const bool moved = canvas.replay(range.begin, range.end);
+    bool moved = true;
+    if (from == From::LastRedraw)
+        moved = canvas.replay(range.begin, range.end);
+    else
+        canvas.drawAgain(range.begin, range.end);
     if (layer != ~std::uint64_t{0})
         canvas.endLayer();
     if (moved) {
@@ -132,14 +137,28 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
 
     const std::uint64_t layer = static_cast<std::uint64_t>(i);
     // A box record written since by anything else is written again by drawing afresh.
-    if (cell && reusing_ &&
-        (!cell->growth.boxed || cell->boxStamp == app.store.sizeList.stamp(i))) {
+    const bool boxKept =
+        cell && (!cell->growth.boxed || cell->boxStamp == app.store.sizeList.stamp(i));
+    if (boxKept && reusing_) {
         DrawnRange& range = cell->passes[pass];
         growSurfaceAsCell(app, cell->growth);
         const size_t count = range.end - range.begin;
         if (replayed(app, range, cell->growth.boxed ? layer : ~std::uint64_t{0})) {
             range.end = canvas.opCount();
             range.begin = range.end - count;
+            return;
+        }
+    }
+
+    // The second drawing of a cell in a redraw, when nothing that decides it changed since the
+    // first, comes out as the first did.
+    if (pass == 1 && boxKept) {
+        const DrawnRange first = cell->passes[0];
+        const size_t begin = canvas.opCount();
+        growSurfaceAsCell(app, cell->growth);
+        if (replayed(app, first, cell->growth.boxed ? layer : ~std::uint64_t{0},
+                     From::ThisRedraw)) {
+            cell->passes[1] = {true, first.before, first.after, begin, canvas.opCount()};
             return;
         }
     }
@@ -186,13 +205,11 @@ void RedrawMemory::drawLink(App& app, int j) {
     const bool selected = j == app.state.selectedLink;
     const std::uint64_t names = store.itemNamesVersion();
     // The cells a link joins are looked up by name only when the names may have moved.
-    int source = -1, target = -1;
+    LinkEnds ends;
     bool found = false;
     const auto findCells = [&] {
         if (!found) {
-            const std::string& record = store.linkList.line(j);
-            source = store.lastItemIndexNamed(tagValueIn(record, "linkSource"));
-            target = store.lastItemIndexNamed(tagValueIn(record, "linkTarget"));
+            ends = linkEnds(app, j);
             found = true;
         }
     };
@@ -202,24 +219,23 @@ void RedrawMemory::drawLink(App& app, int j) {
         if (old.recordStamp != stamp || old.selected != selected ||
             old.boxStamp != store.linkSizeList.stamp(j))
             continue;
+        // Only a link with both names is remembered.
         if (old.namesVersion == names) {
-            source = old.source;
-            target = old.target;
+            ends = {true, old.source, old.target};
             found = true;
         } else if (!found) {
             // A cell whose drawing moved here from the last redraw still has the link's name;
             // when it is still the last cell of that name, it is the one a look-up finds.
             const int s = movedCell(old.source), t = movedCell(old.target);
             if (store.isLastItemOfItsName(s) && store.isLastItemOfItsName(t)) {
-                source = s;
-                target = t;
+                ends = {true, s, t};
                 found = true;
             } else {
                 findCells();
             }
         }
         // A link between the same two drawings of cells comes out the same.
-        if (old.sourceId != drawnCellId(source) || old.targetId != drawnCellId(target))
+        if (old.sourceId != drawnCellId(ends.source) || old.targetId != drawnCellId(ends.target))
             continue;
         const size_t count = old.range.end - old.range.begin;
         if (!replayed(app, old.range, ~std::uint64_t{0}))
@@ -228,23 +244,23 @@ void RedrawMemory::drawLink(App& app, int j) {
         old.range.end = app.canvas.opCount();
         old.range.begin = old.range.end - count;
         old.namesVersion = names;
-        old.source = source;
-        old.target = target;
+        old.source = ends.source;
+        old.target = ends.target;
         links_.push_back(std::move(old));
         return;
     }
 
     findCells();
-    const std::uint64_t sourceId = drawnCellId(source), targetId = drawnCellId(target);
+    const std::uint64_t sourceId = drawnCellId(ends.source), targetId = drawnCellId(ends.target);
     // Only a link between cells this redraw drew is remembered; anything else (a cell gone, an
     // empty name) is drawn as it comes.
-    if (sourceId == 0 || targetId == 0) {
-        drawLinks(app, j);
+    if (!ends.named || sourceId == 0 || targetId == 0) {
+        virlo::drawLink(app, j, ends);
         return;
     }
-    Link link{stamp, selected, source, target, names, sourceId, targetId, 0, {}};
+    Link link{stamp, selected, ends.source, ends.target, names, sourceId, targetId, 0, {}};
     link.range = {true, DrawingState::of(app.canvas), {}, app.canvas.opCount(), 0};
-    drawLinks(app, j);
+    virlo::drawLink(app, j, ends);
     link.range.end = app.canvas.opCount();
     link.range.after = DrawingState::of(app.canvas);
     link.boxStamp = store.linkSizeList.stamp(j);

@@ -76,7 +76,11 @@ private:
         bool operator==(const Context&) const = default;
     };
     static Context contextOf(const App& app);
-    bool replayed(App& app, const DrawnRange& range, std::uint64_t layer);
+    // The operations of range drawn again: moved from the picture the last redraw made, or
+    // copied within the one being made.
+    enum class From { LastRedraw, ThisRedraw };
+    bool replayed(App& app, const DrawnRange& range, std::uint64_t layer,
+                  From from = From::LastRedraw);
     std::uint64_t drawnCellId(int i) const;
     // Where the drawing of the last redraw's cell `previous` lies in this one, or -1.
     int movedCell(int previous) const;

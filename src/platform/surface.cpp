@@ -207,6 +207,18 @@ void Surface::print(std::string_view text, float w) {
 
 void Surface::append(DrawOp op) {
     op.pen = pen_;
+    appendAsDrawn(std::move(op));
+}
+
+void Surface::drawAgain(size_t begin, size_t end) {
+    for (size_t k = begin; k < end && k < order_.size(); ++k) {
+        DrawOp op = opAt(k);
+        op.covered = false;
+        appendAsDrawn(std::move(op));
+    }
+}
+
+void Surface::appendAsDrawn(DrawOp op) {
     widestPen_ = std::max(widestPen_, op.pen.width);
     const BoardRect bounds = op.bounds;
     std::uint32_t slot;

@@ -109,6 +109,9 @@ public:
     // not or lies outside what was set aside. Those passed over are gone for good. The
     // observer is not told: the clear before already asked for the whole board.
     bool replay(size_t begin, size_t end);
+    // Draws the operations [begin, end) of this picture again at its end, each with its own
+    // pen, as a drawing that would come out the same.
+    void drawAgain(size_t begin, size_t end);
 
     const Pen& pen() const { return pen_; }
     int penWidth() const { return pen_.width; }
@@ -188,6 +191,7 @@ public:
 
 private:
     void append(DrawOp op);
+    void appendAsDrawn(DrawOp op);
     // Takes the operation at a slot of the pool into the picture at its end.
     void placeInPicture(std::uint32_t slot);
     void addToIndex(std::uint32_t slot);

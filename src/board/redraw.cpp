@@ -2,9 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/app.h"
 #include "app/openprogress.h"
@@ -36,31 +33,24 @@ void redrawAll(App& app) {
     // Cell outlines thicken with the zoom: 1 pixel at 1.0, 2 at 1.5 and 2.0, 3 at 2.5 and 3.0.
     canvas.setPenWidth(static_cast<int>(std::lround(s.zoomFactor + 0.1)));
 
-    auto T0 = std::chrono::steady_clock::now();
-    auto ms = [](auto a, auto b){ return std::chrono::duration<double,std::milli>(b-a).count(); };
     measureCellLayoutsAhead(app);
-    auto T1 = std::chrono::steady_clock::now();
     const int cells = app.store.itemList.count();
     OpenStepCounter drawn(app, OpenStep::Drawing,
                           cells * (s.doubleDraw ? 2 : 1) + app.store.linkList.count());
     for (int i = 0; i < cells; ++i, drawn.count())
         memory.drawCell(app, i, 0);
-    auto T2 = std::chrono::steady_clock::now();
     // Links emptied on the way keep their place until the purge below.
     const int links = app.store.linkList.count();
     for (int j = 0; j < links; ++j, drawn.count())
         memory.drawLink(app, j);
-    auto T3 = std::chrono::steady_clock::now();
     if (s.doubleDraw) {
         // Cells painted over the lines and dots, so a solid fill hides what lies beneath.
         const int again = app.store.itemList.count();
         for (int i = 0; i < again; ++i, drawn.count())
             memory.drawCell(app, i, 1);
     }
-    auto T4 = std::chrono::steady_clock::now();
     purgeEmptyLinks(app);
     memory.end(app);
-    if (getenv("VB_PHASES")) fprintf(stderr, "measure %.1f cells %.1f links %.1f again %.1f end %.1f\n", ms(T0,T1), ms(T1,T2), ms(T2,T3), ms(T3,T4), ms(T4, std::chrono::steady_clock::now()));
 
     // A selection past the end of its list would make the next command act on nothing.
     if (s.selectedLink >= app.store.linkList.count())

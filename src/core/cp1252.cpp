@@ -81,8 +81,16 @@ long nextCodePoint(std::string_view s, size_t& i) {
 std::string decodeCp1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes)
-        appendUtf8(out, codePointOf(static_cast<unsigned char>(c)));
+    size_t i = 0;
+    while (i < bytes.size()) {
+        // Plain ASCII is the same in both and copied in runs.
+        const size_t run = i;
+        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+            ++i;
+        out.append(bytes, run, i - run);
+        if (i < bytes.size())
+            appendUtf8(out, codePointOf(static_cast<unsigned char>(bytes[i++])));
+    }
     return out;
 }
 

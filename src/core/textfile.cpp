@@ -58,6 +58,9 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* r
         return std::nullopt;
     }
     std::string bytes;
+    // The size now is only a hint: the file may grow or shrink while it is read.
+    if (st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);

@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdio>
 #include "files/projectfile.h"
 
 #include <unordered_map>
@@ -401,9 +399,7 @@ void loadScannedProject(App& app, ScannedProject project) {
     s.selectedCell = -1;
     s.selectedLink = -1;
     s.isSaved = true;
-    auto T1 = std::chrono::steady_clock::now();
     compressBoard(app);
-    if (getenv("VB_PHASES")) fprintf(stderr, "compress %.1f\n", std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T1).count());
     redrawAll(app);
 }
 
@@ -416,9 +412,7 @@ void loadProjectText(App& app, std::string_view doc) {
 
 void loadAndReleaseProjectText(App& app, std::string&& doc) {
     reportOpenProgress(app, OpenStep::Scanning, 0, 1);
-    auto T0 = std::chrono::steady_clock::now();
     ScannedProject project = scanProjectText(doc);
-    if (getenv("VB_PHASES")) fprintf(stderr, "scan %.1f\n", std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0).count());
     // The records are copies now: the whole text need not stay while the board is drawn.
     std::string().swap(doc);
     loadScannedProject(app, std::move(project));
@@ -426,9 +420,7 @@ void loadAndReleaseProjectText(App& app, std::string&& doc) {
 
 bool readProjectFile(App& app, const std::string& path, std::string* reason) {
     const OpenProgress progress(app, path);
-    auto T0 = std::chrono::steady_clock::now();
     std::optional<std::string> doc = readProjectText(path, reason);
-    if (getenv("VB_PHASES")) fprintf(stderr, "read %.1f\n", std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0).count());
     if (!doc)
         return false;
     loadAndReleaseProjectText(app, std::move(*doc));

@@ -56,6 +56,10 @@ void Surface::clear() {
     spanning_.clear();
     indexEntries_ = 0;
     staleEntries_ = 0;
+    startPicture();
+}
+
+void Surface::startPicture() {
     ++clears_;
     ++changes_;
     layers_.clear();
@@ -77,14 +81,7 @@ void Surface::clearKeepingPrevious() {
         slots_[slot].position = kNotInPicture;
     previousOrder_ = std::move(kept);
     previousTaken_ = 0;
-    ++clears_;
-    ++changes_;
-    layers_.clear();
-    widestPen_ = 0;
-    currentX_ = 0;
-    currentY_ = 0;
-    if (observer_)
-        observer_->surfaceCleared();
+    startPicture();
 }
 
 bool Surface::replay(size_t begin, size_t end) {

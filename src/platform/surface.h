@@ -190,6 +190,8 @@ public:
     void hideDemoRectangle();
 
 private:
+    // What every new picture starts with: no layers, no pen, the origin, and a repaint.
+    void startPicture();
     void append(DrawOp op);
     void appendAsDrawn(DrawOp op);
     // Takes the operation at a slot of the pool into the picture at its end.

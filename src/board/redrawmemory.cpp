@@ -65,6 +65,7 @@ void RedrawMemory::begin(App& app) {
     cells_.clear();
     links_.clear();
     movedTo_.assign(previousCells_.size(), -1);
+    cellIds_.clear();
     cellCursor_ = 0;
     linkCursor_ = 0;
     if (reusing_)
@@ -84,7 +85,7 @@ void RedrawMemory::end(App& app) {
 }
 
 bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t layer,
-                            From from) {
+                            From from, std::optional<bool> hidesLast) {
     Surface& canvas = app.canvas;
     if (!range.drawn || !range.before.sameBefore(DrawingState::of(canvas)))
         return false;
@@ -97,7 +98,7 @@ bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t lay
     else
         canvas.drawAgain(range.begin, range.end);
     if (layer != ~std::uint64_t{0})
-        canvas.endLayer();
+        canvas.endLayer(hidesLast);
     if (moved) {
         // A drawing that drew nothing left the current position where it was.
         DrawingState after = range.after;
@@ -139,13 +140,22 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
     // A box record written since by anything else is written again by drawing afresh.
     const bool boxKept =
         cell && (!cell->growth.boxed || cell->boxStamp == app.store.sizeList.stamp(i));
+    const bool boxed = cell && cell->growth.boxed;
     if (boxKept && reusing_) {
         DrawnRange& range = cell->passes[pass];
         growSurfaceAsCell(app, cell->growth);
         const size_t count = range.end - range.begin;
-        if (replayed(app, range, cell->growth.boxed ? layer : ~std::uint64_t{0})) {
+        // The same two drawings as last time: the second covers the first as it did then.
+        std::optional<bool> hidesFirst;
+        if (pass == 1 && cell->firstMoved)
+            hidesFirst = range.coveredFirst;
+        if (replayed(app, range, boxed ? layer : ~std::uint64_t{0}, From::LastRedraw,
+                     hidesFirst)) {
             range.end = canvas.opCount();
             range.begin = range.end - count;
+            range.coveredFirst = boxed && canvas.lastLayerCovered();
+            if (pass == 0)
+                cell->firstMoved = true;
             return;
         }
     }
@@ -156,9 +166,9 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
         const DrawnRange first = cell->passes[0];
         const size_t begin = canvas.opCount();
         growSurfaceAsCell(app, cell->growth);
-        if (replayed(app, first, cell->growth.boxed ? layer : ~std::uint64_t{0},
-                     From::ThisRedraw)) {
-            cell->passes[1] = {true, first.before, first.after, begin, canvas.opCount()};
+        if (replayed(app, first, boxed ? layer : ~std::uint64_t{0}, From::ThisRedraw)) {
+            cell->passes[1] = {true,  first.before, first.after, begin, canvas.opCount(),
+                               boxed && canvas.lastLayerCovered()};
             return;
         }
     }
@@ -179,14 +189,21 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
         }
         *cell = Cell{stamp, selected, ++nextId_, growth, boxStamp, {range, {}}};
     } else if (cell) {
+        range.coveredFirst = growth.boxed && canvas.lastLayerCovered();
         cell->passes[1] = range;
         cell->boxStamp = boxStamp;
     }
 }
 
-std::uint64_t RedrawMemory::drawnCellId(int i) const {
-    return i >= 0 && static_cast<size_t>(i) < cells_.size() ? cells_[static_cast<size_t>(i)].id
-                                                             : std::uint64_t{0};
+std::uint64_t RedrawMemory::drawnCellId(int i) {
+    // Links look cells up all over the board: a list of the ids alone stays in the cache.
+    if (cellIds_.size() != cells_.size()) {
+        cellIds_.resize(cells_.size());
+        for (size_t k = 0; k < cells_.size(); ++k)
+            cellIds_[k] = cells_[k].id;
+    }
+    return i >= 0 && static_cast<size_t>(i) < cellIds_.size() ? cellIds_[static_cast<size_t>(i)]
+                                                               : std::uint64_t{0};
 }
 
 int RedrawMemory::movedCell(int previous) const {

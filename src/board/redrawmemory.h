@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct DrawnRange {
     bool drawn = false;
     DrawingState before, after;
     size_t begin = 0, end = 0;
+    // The cell's second drawing: whether it covered the first.
+    bool coveredFirst = false;
 };
 
 // The redraw cycle's drawing of cells and links, reusing what it can. Off, or after anything
@@ -58,6 +61,7 @@ private:
         CellGrowth growth;
         std::uint64_t boxStamp = 0; // of the box record the drawing wrote, when it wrote one
         DrawnRange passes[2];
+        bool firstMoved = false; // the first drawing is the last redraw's, moved into this one
     };
     struct Link {
         std::uint64_t recordStamp = 0;
@@ -80,8 +84,9 @@ private:
     // copied within the one being made.
     enum class From { LastRedraw, ThisRedraw };
     bool replayed(App& app, const DrawnRange& range, std::uint64_t layer,
-                  From from = From::LastRedraw);
-    std::uint64_t drawnCellId(int i) const;
+                  From from = From::LastRedraw, std::optional<bool> hidesLast = std::nullopt);
+    // The id of this redraw's drawing of cell i, once the cells' first drawings are done.
+    std::uint64_t drawnCellId(int i);
     // Where the drawing of the last redraw's cell `previous` lies in this one, or -1.
     int movedCell(int previous) const;
 
@@ -93,6 +98,7 @@ private:
     std::vector<Cell> cells_, previousCells_;
     std::vector<Link> links_, previousLinks_;
     std::vector<int> movedTo_; // by the last redraw's cell index
+    std::vector<std::uint64_t> cellIds_;
     size_t cellCursor_ = 0, linkCursor_ = 0;
 };
 

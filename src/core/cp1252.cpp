@@ -76,6 +76,16 @@ long nextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
+// Plain ASCII, nearly all of a project file, is the same in both and copied in runs: the run
+// from i is appended to out, and where it ends is returned.
+size_t copyAsciiRun(std::string_view text, size_t i, std::string& out) {
+    const size_t run = i;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    out.append(text, run, i - run);
+    return i;
+}
+
 } // namespace
 
 std::string decodeCp1252(std::string_view bytes) {
@@ -83,11 +93,7 @@ std::string decodeCp1252(std::string_view bytes) {
     out.reserve(bytes.size() + bytes.size() / 8);
     size_t i = 0;
     while (i < bytes.size()) {
-        // Plain ASCII is the same in both and copied in runs.
-        const size_t run = i;
-        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
-            ++i;
-        out.append(bytes, run, i - run);
+        i = copyAsciiRun(bytes, i, out);
         if (i < bytes.size())
             appendUtf8(out, codePointOf(static_cast<unsigned char>(bytes[i++])));
     }
@@ -99,11 +105,7 @@ std::string encodeCp1252(std::string_view utf8, bool* lossy) {
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
-        // Plain ASCII, nearly all of a project file, is the same in both and copied in runs.
-        const size_t run = i;
-        while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80)
-            ++i;
-        out.append(utf8, run, i - run);
+        i = copyAsciiRun(utf8, i, out);
         if (i == utf8.size())
             break;
         long cp = nextCodePoint(utf8, i);

@@ -56,6 +56,7 @@ void Surface::clear() {
     spanning_.clear();
     indexEntries_ = 0;
     staleEntries_ = 0;
+    widestPen_ = 0;
     startPicture();
 }
 
@@ -63,7 +64,6 @@ void Surface::startPicture() {
     ++clears_;
     ++changes_;
     layers_.clear();
-    widestPen_ = 0;
     currentX_ = 0;
     currentY_ = 0;
     if (observer_)
@@ -90,9 +90,9 @@ bool Surface::replay(size_t begin, size_t end) {
     freeUnreplayed(begin);
     for (size_t k = begin; k < end; ++k) {
         const std::uint32_t slot = previousOrder_[k];
-        DrawOp& op = pool_[slot];
-        op.covered = false; // what covers it this time is decided again at its layer's end
-        widestPen_ = std::max(widestPen_, op.pen.width);
+        // What covers it this time is decided again at its layer's end. Its pen is within
+        // widestPen_, which the last picture left.
+        slots_[slot].covered = false;
         slots_[slot].position = static_cast<std::uint32_t>(order_.size());
         order_.push_back(slot);
     }
@@ -209,9 +209,7 @@ void Surface::append(DrawOp op) {
 
 void Surface::drawAgain(size_t begin, size_t end) {
     for (size_t k = begin; k < end && k < order_.size(); ++k) {
-        DrawOp op = opAt(k);
-        op.covered = false;
-        appendAsDrawn(std::move(op));
+        appendAsDrawn(opAt(k));
     }
 }
 
@@ -230,6 +228,7 @@ void Surface::appendAsDrawn(DrawOp op) {
         slots_[slot].free = false;
     }
     slots_[slot].position = static_cast<std::uint32_t>(order_.size());
+    slots_[slot].covered = false;
     order_.push_back(slot);
     ++changes_;
     addToIndex(slot);
@@ -241,8 +240,10 @@ const std::vector<DrawOp>& Surface::displayList() const {
     if (listCopyAt_ != changes_) {
         listCopy_.clear();
         listCopy_.reserve(order_.size());
-        for (std::uint32_t slot : order_)
+        for (std::uint32_t slot : order_) {
             listCopy_.push_back(pool_[slot]);
+            listCopy_.back().covered = slots_[slot].covered;
+        }
         listCopyAt_ = changes_;
     }
     return listCopy_;
@@ -340,14 +341,12 @@ void Surface::opsMeeting(const BoardRect& area, float margin,
         const SlotState& state = slots_[entry.slot];
         if (state.generation != entry.generation || state.position == kNotInPicture)
             return;
-        const DrawOp& op = pool_[entry.slot];
-        if (!op.covered && meets(op.bounds, area, margin))
+        if (!state.covered && meets(pool_[entry.slot].bounds, area, margin))
             out.push_back(state.position);
     };
     if (span.count() > kMostBucketsPerQuery) {
         for (std::uint32_t k = 0; k < order_.size(); ++k) {
-            const DrawOp& op = pool_[order_[k]];
-            if (!op.covered && meets(op.bounds, area, margin))
+            if (!coveredAt(k) && meets(opAt(k).bounds, area, margin))
                 out.push_back(k);
         }
         return;
@@ -372,7 +371,8 @@ void Surface::beginLayer(std::uint64_t key) {
     layerBegin_ = order_.size();
 }
 
-void Surface::endLayer() {
+void Surface::endLayer(std::optional<bool> hidesLast) {
+    lastLayerCovered_ = false;
     if (!inLayer_)
         return;
     inLayer_ = false;
@@ -386,12 +386,15 @@ void Surface::endLayer() {
     if (key >= layers_.size())
         layers_.resize(key + 1);
     Layer& last = layers_[key];
-    if (last.begin != last.end && coveringLayers_ && hides(fresh, last)) {
+    const bool covers = last.begin != last.end && coveringLayers_ &&
+                        (hidesLast ? *hidesLast : hides(fresh, last));
+    if (covers) {
         for (size_t k = last.begin; k < last.end; ++k)
-            pool_[order_[k]].covered = true;
+            slots_[order_[k]].covered = true;
         ++changes_;
     }
     last = fresh;
+    lastLayerCovered_ = covers;
 }
 
 // An opaque box drawn later hides an earlier box with the same corners and pen, and any text

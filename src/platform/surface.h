@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,7 +53,8 @@ struct DrawOp {
     Font font;
     std::string text;
     BoardRect bounds; // board units, without the pen's width
-    // Painted over by a later drawing of the same thing that hides it wholly: not painted.
+    // Painted over by a later drawing of the same thing that hides it wholly: not painted. The
+    // surface keeps this beside the operation; it is set in the copies displayList gives.
     bool covered = false;
 };
 
@@ -161,6 +163,7 @@ public:
     // at a position in drawing order.
     size_t opCount() const { return order_.size(); }
     const DrawOp& opAt(size_t position) const { return pool_[order_[position]]; }
+    bool coveredAt(size_t position) const { return slots_[order_[position]].covered; }
     // Everything drawn since the last clear, in drawing order, covered operations included: a
     // copy made when asked, for checking what was drawn.
     const std::vector<DrawOp>& displayList() const;
@@ -168,7 +171,8 @@ public:
     // margin board units, meet area; in drawing order. Answered from a grid of buckets, so a
     // small area costs what lies near it, not what the whole board holds.
     void opsMeeting(const BoardRect& area, float margin, std::vector<std::uint32_t>& out) const;
-    // The widest pen of any operation drawn since the last clear, in pixels.
+    // At least the widest pen of any operation drawn since the last clear, in pixels (the
+    // drawings moved into this picture from the last one may have had wider ones).
     int widestPen() const { return widestPen_; }
 
     // What is drawn between these two calls is one drawing of the thing named key (a cell's
@@ -176,8 +180,12 @@ public:
     // When it begins with an opaque box that hides every operation of the previous drawing
     // of the same key, that drawing is covered: the picture stays the same, and redrawing a
     // cell in place again and again does not pile up work for every repaint.
+    // A caller that knows whether the drawing hides the one before it (the same two drawings
+    // as before) may say so, and it is not worked out again.
     void beginLayer(std::uint64_t key);
-    void endLayer();
+    void endLayer(std::optional<bool> hidesLast = std::nullopt);
+    // Whether the last layer ended covered the drawing before it.
+    bool lastLayerCovered() const { return lastLayerCovered_; }
     // Off, no drawing is ever covered (to compare with); on by default.
     void setCoveringLayers(bool on) { coveringLayers_ = on; }
 
@@ -190,7 +198,7 @@ public:
     void hideDemoRectangle();
 
 private:
-    // What every new picture starts with: no layers, no pen, the origin, and a repaint.
+    // What every new picture starts with: no layers, the origin, and a repaint.
     void startPicture();
     void append(DrawOp op);
     void appendAsDrawn(DrawOp op);
@@ -226,6 +234,7 @@ private:
         std::uint32_t position = 0;   // in order_, or kNotInPicture
         std::uint32_t generation = 0; // bumped when the slot is freed, to tell stale entries
         bool free = false;
+        bool covered = false; // the operation's: kept here, where replaying touches it anyway
     };
     static constexpr std::uint32_t kNotInPicture = ~std::uint32_t{0};
     std::vector<SlotState> slots_;
@@ -258,6 +267,7 @@ private:
     static constexpr std::uint64_t kMostLayers = std::uint64_t{1} << 26;
     bool coveringLayers_ = true;
     bool inLayer_ = false;
+    bool lastLayerCovered_ = false;
     std::uint64_t layerKey_ = 0;
     size_t layerBegin_ = 0;
     FeedbackRectangle demo_;

@@ -246,6 +246,17 @@ private slots:
         const auto covered =
             std::count_if(ops.begin(), ops.end(), [](const DrawOp& op) { return op.covered; });
         QVERIFY(covered > 0);
+        // A redraw that moves the drawings back in covers what the fresh one covered.
+        std::vector<bool> fresh;
+        for (const DrawOp& op : ops)
+            fresh.push_back(op.covered);
+        for (int k = 0; k < 2; ++k) {
+            redrawAll(b.app);
+            std::vector<bool> again;
+            for (const DrawOp& op : b.app.canvas.displayList())
+                again.push_back(op.covered);
+            QCOMPARE(again, fresh);
+        }
         // Pressing again and again leaves no more to paint than one press.
         b.pressOn(0);
         std::vector<std::uint32_t> once, many;

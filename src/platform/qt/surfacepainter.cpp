@@ -172,7 +172,7 @@ void paintPositions(QPainter& painter, const Surface& surface, double pixelsPerM
     const ExposedArea area(exposed, ppu);
     positions([&](size_t k) {
         const DrawOp& op = surface.opAt(k);
-        if (!op.covered && area.reachedBy(op, ppu))
+        if (!surface.coveredAt(k) && area.reachedBy(op, ppu))
             replay.paint(op);
     });
     painter.restore();

@@ -206,7 +206,9 @@ std::vector<float> lineWidths(const Surface& canvas, std::string_view text,
     return widths;
 }
 
-LayoutContext layoutContext(const App& app) {
+} // namespace
+
+LayoutContext cellLayoutContext(const App& app) {
     const State& s = app.state;
     return {app.canvas.fontName(),
             s.nameFontSize * s.zoomFactor,
@@ -215,6 +217,8 @@ LayoutContext layoutContext(const App& app) {
             s.minimumCellWidth,
             s.maximumCellWidth};
 }
+
+namespace {
 
 CellLayouts& cellLayouts(App& app) {
     if (!app.cellLayouts)
@@ -228,11 +232,11 @@ CellLayout measureLayout(Surface& canvas, const State& s, std::string_view name,
     CellLayout layout;
     setNameFont(canvas, s);
     layout.nameWidth = canvas.textWidth(name);
-    layout.w = cellWidthFor(s, layout.nameWidth);
-    layout.nameLines = wrapLines(canvas, name, layout.w);
+    const float w = cellWidthFor(s, layout.nameWidth);
+    layout.nameLines = wrapLines(canvas, name, w);
     layout.nameWidths = lineWidths(canvas, name, layout.nameLines);
     setDescriptionFont(canvas, s);
-    layout.descriptionLines = wrapLines(canvas, description, layout.w);
+    layout.descriptionLines = wrapLines(canvas, description, w);
     layout.descriptionWidths = lineWidths(canvas, description, layout.descriptionLines);
     return layout;
 }
@@ -244,7 +248,7 @@ const CellLayout* layoutFor(App& app, std::string_view name, std::string_view de
         return nullptr;
     CellLayouts& layouts = cellLayouts(app);
     layouts.prune(static_cast<size_t>(app.store.itemList.count()));
-    if (const CellLayout* kept = layouts.find(layoutContext(app), name, description))
+    if (const CellLayout* kept = layouts.find(cellLayoutContext(app), name, description))
         return kept;
     return &layouts.keep(name, description,
                          measureLayout(app.canvas, app.state, name, description));
@@ -269,7 +273,7 @@ void measureCellLayouts(App& app, unsigned threads) {
     if (!probe)
         return;
     CellLayouts& layouts = cellLayouts(app);
-    const LayoutContext context = layoutContext(app);
+    const LayoutContext context = cellLayoutContext(app);
     struct Texts {
         std::string name, description;
     };

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "board/celllayout.h"
+
 namespace virlo {
 
 struct App;
@@ -32,6 +34,9 @@ struct CellGrowth {
 };
 CellGrowth drawCellNoting(App& app, int i);
 void growSurfaceAsCell(App& app, const CellGrowth& growth);
+
+// Everything besides a cell's texts that decides how it is drawn: fonts, zoom, unit, widths.
+LayoutContext cellLayoutContext(const App& app);
 
 // Whether cells keep their layouts between drawings (the default). Off, every drawing measures
 // afresh; the picture and the box records are the same either way.

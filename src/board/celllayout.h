@@ -18,7 +18,6 @@ struct TextLine {
 
 struct CellLayout {
     float nameWidth = 0; // the whole name in the name font
-    float w = 0;         // the cell's text width
     std::vector<TextLine> nameLines, descriptionLines;
     // The width of each line as printed, in the font of its text.
     std::vector<float> nameWidths, descriptionWidths;

@@ -38,19 +38,8 @@ void RedrawMemory::setOn(bool on) {
     links_.clear();
 }
 
-RedrawMemory::Context RedrawMemory::contextOf(const App& app) {
-    const State& s = app.state;
-    return {app.canvas.fontName(),
-            static_cast<float>(s.nameFontSize),
-            static_cast<float>(s.infoFontSize),
-            s.zoomFactor,
-            app.canvas.unitLength(),
-            s.minimumCellWidth,
-            s.maximumCellWidth};
-}
-
 void RedrawMemory::begin(App& app) {
-    const Context context = contextOf(app);
+    const LayoutContext context = cellLayoutContext(app);
     // The kept ranges point into the picture as the last redraw left it: any other clear, or
     // another font, zoom or width, and they describe nothing that can be drawn now.
     reusing_ = on_ && app.canvas.clears() == clears_ && context == context_;
@@ -84,20 +73,20 @@ void RedrawMemory::end(App& app) {
     }
 }
 
-bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t layer,
-                            From from, std::optional<bool> hidesLast) {
+bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t layer, From from,
+                            std::optional<bool> hidesLast) {
     Surface& canvas = app.canvas;
     if (!range.drawn || !range.before.sameBefore(DrawingState::of(canvas)))
         return false;
     // A cell's drawing is a layer, as when it is drawn afresh.
-    if (layer != ~std::uint64_t{0})
+    if (layer != kNoLayer)
         canvas.beginLayer(layer);
     bool moved = true;
     if (from == From::LastRedraw)
         moved = canvas.replay(range.begin, range.end);
     else
         canvas.drawAgain(range.begin, range.end);
-    if (layer != ~std::uint64_t{0})
+    if (layer != kNoLayer)
         canvas.endLayer(hidesLast);
     if (moved) {
         // A drawing that drew nothing left the current position where it was.
@@ -149,8 +138,7 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
         std::optional<bool> hidesFirst;
         if (pass == 1 && cell->firstMoved)
             hidesFirst = range.coveredFirst;
-        if (replayed(app, range, boxed ? layer : ~std::uint64_t{0}, From::LastRedraw,
-                     hidesFirst)) {
+        if (replayed(app, range, boxed ? layer : kNoLayer, From::LastRedraw, hidesFirst)) {
             range.end = canvas.opCount();
             range.begin = range.end - count;
             range.coveredFirst = boxed && canvas.lastLayerCovered();
@@ -166,9 +154,9 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
         const DrawnRange first = cell->passes[0];
         const size_t begin = canvas.opCount();
         growSurfaceAsCell(app, cell->growth);
-        if (replayed(app, first, boxed ? layer : ~std::uint64_t{0}, From::ThisRedraw)) {
-            cell->passes[1] = {true,  first.before, first.after, begin, canvas.opCount(),
-                               boxed && canvas.lastLayerCovered()};
+        if (replayed(app, first, boxed ? layer : kNoLayer, From::ThisRedraw)) {
+            cell->passes[1] = {true,  first.before,     first.after,
+                               begin, canvas.opCount(), boxed && canvas.lastLayerCovered()};
             return;
         }
     }
@@ -203,7 +191,7 @@ std::uint64_t RedrawMemory::drawnCellId(int i) {
             cellIds_[k] = cells_[k].id;
     }
     return i >= 0 && static_cast<size_t>(i) < cellIds_.size() ? cellIds_[static_cast<size_t>(i)]
-                                                               : std::uint64_t{0};
+                                                              : std::uint64_t{0};
 }
 
 int RedrawMemory::movedCell(int previous) const {
@@ -255,7 +243,7 @@ void RedrawMemory::drawLink(App& app, int j) {
         if (old.sourceId != drawnCellId(ends.source) || old.targetId != drawnCellId(ends.target))
             continue;
         const size_t count = old.range.end - old.range.begin;
-        if (!replayed(app, old.range, ~std::uint64_t{0}))
+        if (!replayed(app, old.range, kNoLayer))
             break;
         linkCursor_ = k + 1;
         old.range.end = app.canvas.opCount();

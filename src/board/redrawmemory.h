@@ -73,16 +73,11 @@ private:
         std::uint64_t boxStamp = 0;
         DrawnRange range;
     };
-    struct Context {
-        std::string fontName;
-        float nameFontSize = 0, infoFontSize = 0, zoom = 0, unitLength = 0;
-        float minimumCellWidth = 0, maximumCellWidth = 0;
-        bool operator==(const Context&) const = default;
-    };
-    static Context contextOf(const App& app);
     // The operations of range drawn again: moved from the picture the last redraw made, or
     // copied within the one being made.
     enum class From { LastRedraw, ThisRedraw };
+    // A drawing of a link, which is no layer.
+    static constexpr std::uint64_t kNoLayer = ~std::uint64_t{0};
     bool replayed(App& app, const DrawnRange& range, std::uint64_t layer,
                   From from = From::LastRedraw, std::optional<bool> hidesLast = std::nullopt);
     // The id of this redraw's drawing of cell i, once the cells' first drawings are done.
@@ -93,7 +88,7 @@ private:
     bool on_ = true;
     bool reusing_ = false;
     std::uint64_t clears_ = 0; // the surface's clears just after the last redraw
-    Context context_;
+    LayoutContext context_;
     std::uint64_t nextId_ = 0;
     std::vector<Cell> cells_, previousCells_;
     std::vector<Link> links_, previousLinks_;

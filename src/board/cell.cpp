@@ -51,14 +51,6 @@ void setDescriptionFont(Surface& canvas, const State& s) {
     canvas.setFontSize(s.infoFontSize * s.zoomFactor);
 }
 
-void setNameFont(App& app) {
-    setNameFont(app.canvas, app.state);
-}
-
-void setDescriptionFont(App& app) {
-    setDescriptionFont(app.canvas, app.state);
-}
-
 // A cell whose corner, or once its box is known the box's far corner, lies beyond the right or
 // bottom edge enlarges the board past it: no cell is cut off at the edge or left wholly beyond
 // it, where it could not be seen or clicked. The board unit keeps its length, so the board
@@ -183,9 +175,16 @@ float printLines(Surface& canvas, std::string_view text, const std::vector<TextL
 
 } // namespace
 
-float drawWrappedText(App& app, std::string_view text, float width, float y, bool print) {
-    Surface& canvas = app.canvas;
+namespace {
+
+float wrapOn(Surface& canvas, std::string_view text, float width, float y, bool print) {
     return printLines(canvas, text, wrapLines(canvas, text, width), nullptr, y, print);
+}
+
+} // namespace
+
+float drawWrappedText(App& app, std::string_view text, float width, float y, bool print) {
+    return wrapOn(app.canvas, text, width, y, print);
 }
 
 namespace {
@@ -226,9 +225,10 @@ CellLayouts& cellLayouts(App& app) {
     return *app.cellLayouts;
 }
 
-// Measuring leaves the surface's font changed.
-CellLayout measureLayout(Surface& canvas, const State& s, std::string_view name,
-                         std::string_view description) {
+} // namespace
+
+CellLayout measureCellLayout(Surface& canvas, const State& s, std::string_view name,
+                             std::string_view description) {
     CellLayout layout;
     setNameFont(canvas, s);
     layout.nameWidth = canvas.textWidth(name);
@@ -241,6 +241,8 @@ CellLayout measureLayout(Surface& canvas, const State& s, std::string_view name,
     return layout;
 }
 
+namespace {
+
 // The cell's layout, measured only when no layout is kept for its texts in the current fonts,
 // zoom and widths; null when layouts are not kept. Measuring leaves the font changed.
 const CellLayout* layoutFor(App& app, std::string_view name, std::string_view description) {
@@ -251,17 +253,17 @@ const CellLayout* layoutFor(App& app, std::string_view name, std::string_view de
     if (const CellLayout* kept = layouts.find(cellLayoutContext(app), name, description))
         return kept;
     return &layouts.keep(name, description,
-                         measureLayout(app.canvas, app.state, name, description));
+                         measureCellLayout(app.canvas, app.state, name, description));
 }
 
 // The name or the description wrapped to w from y, from the kept layout when there is one.
-float wrapped(App& app, const CellLayout* layout, bool isName, std::string_view text, float w,
-              float y, bool print) {
+float wrapped(Surface& canvas, const CellLayout* layout, bool isName, std::string_view text,
+              float w, float y, bool print) {
     if (!layout)
-        return drawWrappedText(app, text, w, y, print);
+        return wrapOn(canvas, text, w, y, print);
     const auto& lines = isName ? layout->nameLines : layout->descriptionLines;
     const auto& widths = isName ? layout->nameWidths : layout->descriptionWidths;
-    return printLines(app.canvas, text, lines, &widths, y, print);
+    return printLines(canvas, text, lines, &widths, y, print);
 }
 
 } // namespace
@@ -293,7 +295,8 @@ void measureCellLayouts(App& app, unsigned threads) {
     auto work = [&](unsigned first, const TextMetrics& metrics, OpenStepCounter* progress) {
         Surface canvas = app.canvas.measuringCopy(metrics);
         for (size_t k = first; k < pending.size(); k += threads) {
-            measured[k] = measureLayout(canvas, app.state, pending[k].name, pending[k].description);
+            measured[k] =
+                measureCellLayout(canvas, app.state, pending[k].name, pending[k].description);
             if (progress)
                 progress->count();
         }
@@ -340,30 +343,36 @@ void growSurfaceAsCell(App& app, const CellGrowth& growth) {
         growSurfacePast(app, growth.right, growth.bottom);
 }
 
-CellGrowth drawCellNoting(App& app, int i) {
-    Surface& canvas = app.canvas;
-    const State& s = app.state;
-    const std::string& record = app.store.itemList.line(i);
-    const std::int32_t x = roundToInt32(numberValue(getTagValue(record, "positionX")));
-    const std::int32_t y = roundToInt32(numberValue(getTagValue(record, "positionY")));
-    const std::string name = getTagValue(record, "methodName");
-    const std::string description = getTagValue(record, "shortDescription");
-    const std::int32_t color = roundToInt32(numberValue(getTagValue(record, "cellColor")));
-    const int pattern = roundToInt16(numberValue(getTagValue(record, "cellFillStyle")));
+CellFields cellFieldsOf(std::string_view record) {
+    return {roundToInt32(numberValue(tagValueIn(record, "positionX"))),
+            roundToInt32(numberValue(tagValueIn(record, "positionY"))),
+            tagValueIn(record, "methodName"),
+            tagValueIn(record, "shortDescription"),
+            roundToInt32(numberValue(tagValueIn(record, "cellColor"))),
+            roundToInt16(numberValue(tagValueIn(record, "cellFillStyle")))};
+}
 
-    const CellLayout* layout = name.empty() ? nullptr : layoutFor(app, name, description);
-    setNameFont(app);
-    const float nameWidth = layout ? layout->nameWidth : canvas.textWidth(name);
-    setDescriptionFont(app);
-    growSurfacePast(app, static_cast<float>(x), static_cast<float>(y));
-    CellGrowth growth{x, y};
-    if (name.empty())
-        return growth;
+void leaveAsCellDrawingDoes(Surface& canvas, const State& s) {
+    canvas.setFillPattern(1);
+    canvas.setFillColor(kBlack);
+    setDescriptionFont(canvas, s);
+    canvas.setPenColor(kBlack);
+}
 
-    const bool selected = i == s.selectedCell;
+CellGrowth drawCellOn(Surface& canvas, const State& s, const CellFields& cell,
+                      const CellLayout* layout, bool selected, std::uint64_t layer,
+                      std::string& box) {
+    setNameFont(canvas, s);
+    const float nameWidth = layout ? layout->nameWidth : canvas.textWidth(cell.name);
+    setDescriptionFont(canvas, s);
+    const std::int32_t x = cell.x;
+    const std::int32_t y = cell.y;
+    if (cell.name.empty())
+        return {x, y};
+
     // Red marks the selection; on a red cell it would not show, so the outline goes dark red.
     // Other cells are drawn in black whatever the pen was left in.
-    canvas.setPenColor(selected ? (color == kRed ? kDarkRed : kRed) : kBlack);
+    canvas.setPenColor(selected ? (cell.color == kRed ? kDarkRed : kRed) : kBlack);
 
     const float fx = static_cast<float>(x);
     const float fy = static_cast<float>(y);
@@ -371,39 +380,54 @@ CellGrowth drawCellNoting(App& app, int i) {
     const float w = cellWidthFor(s, nameWidth);
 
     // Layout comes from this measuring pass only; the printing passes follow the same lines.
-    setNameFont(app);
-    const float nameBottom = wrapped(app, layout, true, name, w, fy, false);
-    setDescriptionFont(app);
-    const float bottom = wrapped(app, layout, false, description, w, nameBottom, false);
-
+    setNameFont(canvas, s);
+    const float nameBottom = wrapped(canvas, layout, true, cell.name, w, fy, false);
+    setDescriptionFont(canvas, s);
+    const float bottom = wrapped(canvas, layout, false, cell.description, w, nameBottom, false);
     const double right = static_cast<double>(x) + static_cast<double>(w) + 1;
-    growth = {x, y, true, narrowToFloat(right), bottom + 1};
-    growSurfacePast(app, growth.right, growth.bottom);
 
     // The cell's drawing is one layer of the picture, so a later drawing that hides it
     // takes its place.
-    canvas.beginLayer(static_cast<std::uint64_t>(i));
-    canvas.setFillPattern(pattern);
-    canvas.setFillColor(color);
+    canvas.beginLayer(layer);
+    canvas.setFillPattern(cell.pattern);
+    canvas.setFillColor(cell.color);
     canvas.rectangle(fx - 1, fy - 1, fx + w + 1, bottom + 1);
     canvas.setFillPattern(1);
     canvas.setFillColor(kBlack);
 
     canvas.setCurrentPosition(fx, fy);
-    setNameFont(app);
-    wrapped(app, layout, true, name, w, fy, true);
+    setNameFont(canvas, s);
+    wrapped(canvas, layout, true, cell.name, w, fy, true);
 
     canvas.setCurrentPosition(fx, nameBottom);
-    setDescriptionFont(app);
+    setDescriptionFont(canvas, s);
     if (!selected)
         canvas.setPenColor(kBlack);
-    wrapped(app, layout, false, description, w, canvas.currentY(), true);
+    wrapped(canvas, layout, false, cell.description, w, canvas.currentY(), true);
     canvas.endLayer();
 
-    app.store.sizeList.replace(i, makeBoxRecord(numberText(outside(x)), numberText(outside(y)),
-                                                numberText(right), numberText(bottom + 1)));
-    canvas.setPenColor(kBlack);
+    box = makeBoxRecord(numberText(outside(x)), numberText(outside(y)), numberText(right),
+                        numberText(bottom + 1));
+    leaveAsCellDrawingDoes(canvas, s);
+    return {x, y, true, narrowToFloat(right), bottom + 1};
+}
+
+CellGrowth drawCellWith(App& app, int i, const CellFields& cell, const CellLayout* layout) {
+    std::string box;
+    const CellGrowth growth =
+        drawCellOn(app.canvas, app.state, cell, layout, i == app.state.selectedCell,
+                   static_cast<std::uint64_t>(i), box);
+    growSurfaceAsCell(app, growth);
+    if (growth.boxed)
+        app.store.sizeList.replace(i, std::move(box));
     return growth;
+}
+
+CellGrowth drawCellNoting(App& app, int i) {
+    const CellFields cell = cellFieldsOf(app.store.itemList.line(i));
+    const CellLayout* layout =
+        cell.name.empty() ? nullptr : layoutFor(app, cell.name, cell.description);
+    return drawCellWith(app, i, cell, layout);
 }
 
 } // namespace virlo

@@ -11,6 +11,8 @@
 namespace virlo {
 
 struct App;
+struct State;
+class Surface;
 
 // Tokens end after each space, period and comma; the last token is what follows the last
 // break character (empty when the text ends with one). At least one token.
@@ -34,6 +36,30 @@ struct CellGrowth {
 };
 CellGrowth drawCellNoting(App& app, int i);
 void growSurfaceAsCell(App& app, const CellGrowth& growth);
+
+// What drawing a cell reads of its item record: the texts are views into the record.
+struct CellFields {
+    std::int32_t x = 0, y = 0;
+    std::string_view name, description;
+    std::int32_t color = 0;
+    int pattern = 0;
+};
+CellFields cellFieldsOf(std::string_view record);
+// The layout drawing the cell measures for its texts in the fonts and widths of s. Leaves the
+// surface's font changed.
+CellLayout measureCellLayout(Surface& canvas, const State& s, std::string_view name,
+                             std::string_view description);
+// Draws a cell on any surface, as the board's cell whose layer key is layer, in the fonts and
+// widths of s: from layout, or measured as it is drawn when layout is null. Writes the box
+// record to box when it draws a box. The board is not grown and sizeList is not written.
+CellGrowth drawCellOn(Surface& canvas, const State& s, const CellFields& cell,
+                      const CellLayout* layout, bool selected, std::uint64_t layer,
+                      std::string& box);
+// The same on the board as cell i, growing it and writing the box record: drawCellNoting with
+// the layout already at hand.
+CellGrowth drawCellWith(App& app, int i, const CellFields& cell, const CellLayout* layout);
+// Puts the pen, fill and font as every drawn cell leaves them, the pen's width and style aside.
+void leaveAsCellDrawingDoes(Surface& canvas, const State& s);
 
 // Everything besides a cell's texts that decides how it is drawn: fonts, zoom, unit, widths.
 LayoutContext cellLayoutContext(const App& app);

@@ -12,15 +12,22 @@ size_t CellLayouts::Hash::operator()(const KeyView& k) const {
 
 const CellLayout* CellLayouts::find(const LayoutContext& context, std::string_view name,
                                     std::string_view description) {
+    useContext(context);
+    return lookUp(name, description);
+}
+
+void CellLayouts::useContext(const LayoutContext& context) {
     if (!(context == context_)) {
         layouts_.clear();
         context_ = context;
-        return nullptr;
     }
+}
+
+const CellLayout* CellLayouts::lookUp(std::string_view name, std::string_view description) const {
     auto it = layouts_.find(KeyView{name, description});
     if (it == layouts_.end())
         return nullptr;
-    it->second.used = true;
+    it->second.used.store(true, std::memory_order_relaxed);
     return &it->second.layout;
 }
 
@@ -35,9 +42,9 @@ const CellLayout& CellLayouts::keep(std::string_view name, std::string_view desc
 void CellLayouts::prune(size_t cells) {
     if (layouts_.size() <= 2 * cells + 1024)
         return;
-    std::erase_if(layouts_, [](const auto& entry) { return !entry.second.used; });
+    std::erase_if(layouts_, [](const auto& entry) { return !entry.second.used.load(); });
     for (auto& entry : layouts_)
-        entry.second.used = false;
+        entry.second.used.store(false);
 }
 
 } // namespace virlo

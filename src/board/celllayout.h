@@ -2,6 +2,7 @@
 // — kept under what decides it, so a redraw of a cell that did not change measures nothing.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ public:
     // The layout kept for these texts in this context, or null. A new context drops them all.
     const CellLayout* find(const LayoutContext& context, std::string_view name,
                            std::string_view description);
+    // Drops every layout when the context is another.
+    void useContext(const LayoutContext& context);
+    // The layout kept for these texts in the context in use, or null: for several threads at
+    // once while nothing is kept or dropped.
+    const CellLayout* lookUp(std::string_view name, std::string_view description) const;
     const CellLayout& keep(std::string_view name, std::string_view description, CellLayout layout);
     // Layouts of texts no cell shows any more pile up as cells are edited; past twice the
     // number of cells, those not used since the last pruning go.
@@ -67,7 +73,7 @@ private:
     };
     struct Entry {
         CellLayout layout;
-        bool used = true;
+        mutable std::atomic<bool> used{true}; // noted by lookUps on several threads
     };
     LayoutContext context_;
     std::unordered_map<Key, Entry, Hash, Equal> layouts_;

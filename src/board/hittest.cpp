@@ -18,10 +18,14 @@ float boxValue(std::string_view record, std::string_view tag) {
     return numberFloat(getTagValue(record, tag));
 }
 
+} // namespace
+
 Box readBox(std::string_view record) {
     return {boxValue(record, "X1"), boxValue(record, "Y1"), boxValue(record, "X2"),
             boxValue(record, "Y2")};
 }
+
+namespace {
 
 bool strictlyBetween(float v, float a, float b) {
     return (a < v && v < b) || (b < v && v < a);
@@ -99,6 +103,16 @@ public:
         return boxes_;
     }
 
+    // The boxes of every line as the list stands, read elsewhere.
+    void take(const TextList& list, std::vector<Box> boxes) {
+        boxes_ = std::move(boxes);
+        boxes_.resize(static_cast<size_t>(list.count()));
+        stamps_.resize(boxes_.size());
+        for (size_t i = 0; i < stamps_.size(); ++i)
+            stamps_[i] = list.stamp(static_cast<int>(i));
+        version_ = list.version();
+    }
+
 private:
     // Removed lines take their copies with them; then every line whose stamp differs from its
     // copy's is read again.
@@ -170,8 +184,16 @@ BoxCache& boxCache(const App& app) {
 }
 } // namespace
 
+void takeDrawnCellBoxes(const App& app, std::vector<Box> boxes) {
+    boxCache(app).cells.take(app.store.sizeList, std::move(boxes));
+}
+
+const std::vector<Box>& drawnCellBoxes(const App& app) {
+    return boxCache(app).cells.of(app.store.sizeList);
+}
+
 Box drawnCellBox(const App& app, int i) {
-    const std::vector<Box>& boxes = boxCache(app).cells.of(app.store.sizeList);
+    const std::vector<Box>& boxes = drawnCellBoxes(app);
     return i >= 0 && static_cast<size_t>(i) < boxes.size() ? boxes[static_cast<size_t>(i)] : Box{};
 }
 

@@ -21,15 +21,28 @@ int linkDirection(float ax, float ay, float bx, float by) {
     return by > ay ? 2 : 0;
 }
 
-LinkEnds linkEnds(const App& app, int j) {
-    const std::string& record = app.store.linkList.line(j);
+namespace {
+
+template <class Lookup> LinkEnds endsOf(const std::string& record, Lookup lastItemNamed) {
     const std::string_view sourceName = tagValueIn(record, "linkSource");
     const std::string_view targetName = tagValueIn(record, "linkTarget");
     if (sourceName.empty() || targetName.empty())
         return {false, -1, -1};
     // With two cells of one name, the later one in itemList is the one linked.
-    return {true, app.store.lastItemIndexNamed(sourceName),
-            app.store.lastItemIndexNamed(targetName)};
+    return {true, lastItemNamed(sourceName), lastItemNamed(targetName)};
+}
+
+} // namespace
+
+LinkEnds linkEnds(const App& app, int j) {
+    return endsOf(app.store.linkList.line(j),
+                  [&](std::string_view name) { return app.store.lastItemIndexNamed(name); });
+}
+
+LinkEnds linkEndsOnThreads(const App& app, int j) {
+    return endsOf(app.store.linkList.line(j), [&](std::string_view name) {
+        return app.store.lastItemIndexNamedOnThreads(name);
+    });
 }
 
 void drawLinks(App& app, int j) {
@@ -39,24 +52,25 @@ void drawLinks(App& app, int j) {
 void drawLink(App& app, int j, const LinkEnds& ends) {
     if (!ends.named)
         return;
-    Surface& canvas = app.canvas;
     Store& store = app.store;
-    if (j == app.state.selectedLink)
-        canvas.setPenColor(kRed);
-
-    const int source = ends.source;
-    const int target = ends.target;
-    if (source < 0 || target < 0) {
+    if (ends.source < 0 || ends.target < 0) {
         // The cell is gone: the link is emptied here and removed at the end of the redraw.
         store.linkList.replace(j, "");
         store.linkSizeList.replace(j, "");
-        canvas.setPenColor(kBlack);
+        app.canvas.setPenColor(kBlack);
         return;
     }
-
     // The parsed copies are brought up to date once after the cells of a redraw, not per link.
-    const Box s = drawnCellBox(app, source);
-    const Box t = drawnCellBox(app, target);
+    std::string box;
+    drawLinkOn(app.canvas, drawnCellBox(app, ends.source), drawnCellBox(app, ends.target),
+               store.itemList.line(ends.source), j == app.state.selectedLink, box);
+    store.linkSizeList.replace(j, std::move(box));
+}
+
+void drawLinkOn(Surface& canvas, const Box& s, const Box& t, std::string_view sourceRecord,
+                bool selected, std::string& box) {
+    if (selected)
+        canvas.setPenColor(kRed);
     const int penWidth = canvas.penWidth();
     canvas.setPenStyle(PenStyle::Dashed);
     canvas.setPenWidth(1);
@@ -82,22 +96,24 @@ void drawLink(App& app, int j, const LinkEnds& ends) {
         e = {s.x1, scy, t.x2, tcy};
         break;
     }
-    store.linkSizeList.replace(
-        j, makeBoxRecord(numberText(e.sx), numberText(e.sy), numberText(e.tx), numberText(e.ty)));
+    box = makeBoxRecord(numberText(e.sx), numberText(e.sy), numberText(e.tx), numberText(e.ty));
     canvas.line(e.sx, e.sy, e.tx, e.ty);
 
     // The dot at the used cell wears the using cell's colour and pattern.
     const int fillPattern = canvas.fillPattern();
     const std::int32_t fillColor = canvas.fillColor();
-    const std::string& sourceRecord = store.itemList.line(source);
-    canvas.setFillColor(roundToInt32(numberValue(getTagValue(sourceRecord, "cellColor"))));
-    canvas.setFillPattern(roundToInt16(numberValue(getTagValue(sourceRecord, "cellFillStyle"))));
+    canvas.setFillColor(roundToInt32(numberValue(tagValueIn(sourceRecord, "cellColor"))));
+    canvas.setFillPattern(roundToInt16(numberValue(tagValueIn(sourceRecord, "cellFillStyle"))));
     canvas.circle(e.tx, e.ty, 1);
 
     canvas.setFillPattern(fillPattern);
     canvas.setFillColor(fillColor);
-    canvas.setPenStyle(PenStyle::Solid);
     canvas.setPenWidth(penWidth);
+    leaveAsLinkDrawingDoes(canvas);
+}
+
+void leaveAsLinkDrawingDoes(Surface& canvas) {
+    canvas.setPenStyle(PenStyle::Solid);
     canvas.setPenColor(kBlack);
 }
 

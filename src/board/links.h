@@ -2,9 +2,14 @@
 // linkSizeList, and removing links whose cells are gone.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace virlo {
 
 struct App;
+struct Box;
+class Surface;
 
 // 0 target above, 1 to the right, 2 below, 3 to the left, from the two box centres.
 int linkDirection(float ax, float ay, float bx, float by);
@@ -19,8 +24,16 @@ struct LinkEnds {
     int source = -1, target = -1;
 };
 LinkEnds linkEnds(const App& app, int j);
+// The same from several threads at once: see Store::lastItemIndexNamedOnThreads.
+LinkEnds linkEndsOnThreads(const App& app, int j);
 // drawLinks with the ends already found.
 void drawLink(App& app, int j, const LinkEnds& ends);
+// Draws a link between cells drawn in boxes s and t on any surface, its dot in the colour and
+// pattern of the source cell's record, and writes its box record to box.
+void drawLinkOn(Surface& canvas, const Box& s, const Box& t, std::string_view sourceRecord,
+                bool selected, std::string& box);
+// Puts the pen as every drawn link leaves it; its width and the fill are as they were before.
+void leaveAsLinkDrawingDoes(Surface& canvas);
 
 // Removes every empty line of linkList with the line of linkSizeList at the same index.
 void purgeEmptyLinks(App& app);

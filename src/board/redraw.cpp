@@ -25,24 +25,30 @@ void setDrawingReuse(App& app, bool on) {
     redrawMemory(app).setOn(on);
 }
 
+void setDrawingAhead(App& app, unsigned threads, int fromCells) {
+    redrawMemory(app).setThreads(threads, fromCells);
+}
+
 void redrawAll(App& app) {
     Surface& canvas = app.canvas;
     State& s = app.state;
     RedrawMemory& memory = redrawMemory(app);
-    memory.begin(app);
     // Cell outlines thicken with the zoom: 1 pixel at 1.0, 2 at 1.5 and 2.0, 3 at 2.5 and 3.0.
     canvas.setPenWidth(static_cast<int>(std::lround(s.zoomFactor + 0.1)));
-
-    measureCellLayoutsAhead(app);
+    memory.begin(app);
+    if (!memory.drawingAhead())
+        measureCellLayoutsAhead(app);
     const int cells = app.store.itemList.count();
     OpenStepCounter drawn(app, OpenStep::Drawing,
                           cells * (s.doubleDraw ? 2 : 1) + app.store.linkList.count());
     for (int i = 0; i < cells; ++i, drawn.count())
         memory.drawCell(app, i, 0);
+    memory.cellsDrawn(app);
     // Links emptied on the way keep their place until the purge below.
     const int links = app.store.linkList.count();
     for (int j = 0; j < links; ++j, drawn.count())
         memory.drawLink(app, j);
+    memory.linksDrawn();
     if (s.doubleDraw) {
         // Cells painted over the lines and dots, so a solid fill hides what lies beneath.
         const int again = app.store.itemList.count();

@@ -16,22 +16,6 @@ constexpr size_t kLookAhead = 4;
 
 } // namespace
 
-DrawingState DrawingState::of(const Surface& canvas) {
-    return {canvas.pen(),      canvas.fill(),     canvas.bold(),
-            canvas.fontSize(), canvas.currentX(), canvas.currentY()};
-}
-
-void DrawingState::restore(Surface& canvas) const {
-    canvas.setPenWidth(pen.width);
-    canvas.setPenStyle(pen.style);
-    canvas.setPenColor(pen.color);
-    canvas.setFillPattern(fill.pattern);
-    canvas.setFillColor(fill.color);
-    canvas.setBold(bold);
-    canvas.setFontSize(fontSize);
-    canvas.setCurrentPosition(x, y);
-}
-
 void RedrawMemory::setOn(bool on) {
     on_ = on;
     cells_.clear();
@@ -61,9 +45,22 @@ void RedrawMemory::begin(App& app) {
         app.canvas.clearKeepingPrevious();
     else
         app.canvas.clear();
+    // With nothing to reuse (the first redraw of a plan just opened, or of one zoomed), the
+    // cells are drawn on several threads while they are put in.
+    if (on_ && previousCells_.empty())
+        ahead_.startCells(app);
+}
+
+void RedrawMemory::cellsDrawn(App& app) {
+    ahead_.startLinks(app);
+}
+
+void RedrawMemory::linksDrawn() {
+    ahead_.linksDrawn();
 }
 
 void RedrawMemory::end(App& app) {
+    ahead_.finish();
     previousCells_.clear();
     previousLinks_.clear();
     clears_ = app.canvas.clears();
@@ -88,15 +85,8 @@ bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t lay
         canvas.drawAgain(range.begin, range.end);
     if (layer != kNoLayer)
         canvas.endLayer(hidesLast);
-    if (moved) {
-        // A drawing that drew nothing left the current position where it was.
-        DrawingState after = range.after;
-        if (range.begin == range.end) {
-            after.x = canvas.currentX();
-            after.y = canvas.currentY();
-        }
-        after.restore(canvas);
-    }
+    if (moved)
+        range.after.restoreAfter(canvas, range.begin == range.end);
     return moved;
 }
 
@@ -163,7 +153,8 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
 
     // Drawn afresh, and remembered for the next redraw.
     DrawnRange range{true, DrawingState::of(canvas), {}, canvas.opCount(), 0};
-    const CellGrowth growth = drawCellNoting(app, i);
+    const CellGrowth growth =
+        pass == 0 && ahead_.drawingCells() ? ahead_.placeCell(app, i) : drawCellNoting(app, i);
     range.end = canvas.opCount();
     range.after = DrawingState::of(canvas);
     if (!on_)
@@ -214,7 +205,8 @@ void RedrawMemory::drawLink(App& app, int j) {
     bool found = false;
     const auto findCells = [&] {
         if (!found) {
-            ends = linkEnds(app, j);
+            const std::optional<LinkEnds> ahead = ahead_.linkEnds(j);
+            ends = ahead ? *ahead : linkEnds(app, j);
             found = true;
         }
     };
@@ -265,7 +257,8 @@ void RedrawMemory::drawLink(App& app, int j) {
     }
     Link link{stamp, selected, ends.source, ends.target, names, sourceId, targetId, 0, {}};
     link.range = {true, DrawingState::of(app.canvas), {}, app.canvas.opCount(), 0};
-    virlo::drawLink(app, j, ends);
+    if (!ahead_.placeLink(app, j))
+        virlo::drawLink(app, j, ends);
     link.range.end = app.canvas.opCount();
     link.range.after = DrawingState::of(app.canvas);
     link.boxStamp = store.linkSizeList.stamp(j);

@@ -9,25 +9,13 @@
 #include <vector>
 
 #include "board/cell.h"
+#include "board/drawingsahead.h"
+#include "board/drawingstate.h"
 #include "platform/surface.h"
 
 namespace virlo {
 
 struct App;
-
-// The surface's drawing state around one drawing, the current position aside.
-struct DrawingState {
-    Pen pen;
-    Fill fill;
-    bool bold = false;
-    float fontSize = 0;
-    float x = 0, y = 0; // the current position: set after a drawing, not compared before
-    static DrawingState of(const Surface& canvas);
-    void restore(Surface& canvas) const;
-    bool sameBefore(const DrawingState& o) const {
-        return pen == o.pen && fill == o.fill && bold == o.bold && fontSize == o.fontSize;
-    }
-};
 
 // One drawing's operations in the picture and the state it left the surface in.
 struct DrawnRange {
@@ -49,7 +37,13 @@ public:
     // pass 0 draws the cells before the links, pass 1 after them.
     void drawCell(App& app, int i, int pass);
     void drawLink(App& app, int j);
+    // Between the cells' first drawings and the links, and after the links.
+    void cellsDrawn(App& app);
+    void linksDrawn();
     void end(App& app);
+    // Whether this redraw draws the cells ahead on other threads (and measures them there).
+    bool drawingAhead() const { return ahead_.drawingCells(); }
+    void setThreads(unsigned threads, int fromCells) { ahead_.setThreads(threads, fromCells); }
 
 private:
     // What decided a drawing is told by the stamps of the lines it read and wrote, so nothing
@@ -95,6 +89,8 @@ private:
     std::vector<int> movedTo_; // by the last redraw's cell index
     std::vector<std::uint64_t> cellIds_;
     size_t cellCursor_ = 0, linkCursor_ = 0;
+    // Used when every drawing is made afresh.
+    DrawingsAhead ahead_;
 };
 
 } // namespace virlo

@@ -90,6 +90,10 @@ void LineIndex::follow(const TextList& list) {
 
 int LineIndex::find(const TextList& list, std::string_view key) {
     follow(list);
+    return findAsFollowed(key);
+}
+
+int LineIndex::findAsFollowed(std::string_view key) const {
     auto it = indexOf_.find(key);
     return it == indexOf_.end() ? -1 : it->second;
 }

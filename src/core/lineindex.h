@@ -23,6 +23,9 @@ public:
 
     // Index of the line whose key equals key, or -1.
     int find(const TextList& list, std::string_view key);
+    // What find answers, changing nothing, for several threads at once: right while the list
+    // has not changed since the index last followed it.
+    int findAsFollowed(std::string_view key) const;
     // A count of the changes to what find answers: while it stays the same, every key is
     // found where it was.
     std::uint64_t answersVersion(const TextList& list);

@@ -37,6 +37,11 @@ public:
     int firstItemIndexOf(std::string_view record) const;
     // Index of the last item whose methodName equals name, or -1 (later matches win).
     int lastItemIndexNamed(std::string_view name) const;
+    // The same from several threads at once, while itemList does not change and after
+    // itemNamesVersion has been asked since it last changed.
+    int lastItemIndexNamedOnThreads(std::string_view name) const {
+        return lastItemByName_.findAsFollowed(name);
+    }
     // Changes whenever lastItemIndexNamed may answer differently for some name: the same
     // number means every name is found where it was.
     std::uint64_t itemNamesVersion() const { return lastItemByName_.answersVersion(itemList); }

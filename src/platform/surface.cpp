@@ -213,7 +213,16 @@ void Surface::drawAgain(size_t begin, size_t end) {
     }
 }
 
+void Surface::placeRecorded(std::vector<DrawOp>& ops, size_t begin, size_t end) {
+    for (size_t k = begin; k < end && k < ops.size(); ++k)
+        appendAsDrawn(std::move(ops[k]));
+}
+
 void Surface::appendAsDrawn(DrawOp op) {
+    if (recording_) {
+        recording_->push_back(std::move(op));
+        return;
+    }
     widestPen_ = std::max(widestPen_, op.pen.width);
     const BoardRect bounds = op.bounds;
     std::uint32_t slot;
@@ -386,8 +395,8 @@ void Surface::endLayer(std::optional<bool> hidesLast) {
     if (key >= layers_.size())
         layers_.resize(key + 1);
     Layer& last = layers_[key];
-    const bool covers = last.begin != last.end && coveringLayers_ &&
-                        (hidesLast ? *hidesLast : hides(fresh, last));
+    const bool covers =
+        last.begin != last.end && coveringLayers_ && (hidesLast ? *hidesLast : hides(fresh, last));
     if (covers) {
         for (size_t k = last.begin; k < last.end; ++k)
             slots_[order_[k]].covered = true;

@@ -189,6 +189,14 @@ public:
     // Off, no drawing is ever covered (to compare with); on by default.
     void setCoveringLayers(bool on) { coveringLayers_ = on; }
 
+    // Until called with null, what is drawn goes to the end of ops instead of the picture: for
+    // drawing ahead on another thread with a surface of its own. Nothing is filed, kept as a
+    // layer or told to the observer.
+    void recordInto(std::vector<DrawOp>* ops) { recording_ = ops; }
+    // Moves the operations [begin, end) of ops, recorded on a surface like this one, to the end
+    // of the picture as they were drawn, each with its own pen.
+    void placeRecorded(std::vector<DrawOp>& ops, size_t begin, size_t end);
+
     const FeedbackRectangle& demoRectangle() const { return demo_; }
     void setDemoLeft(float v);
     void setDemoTop(float v);
@@ -266,6 +274,7 @@ private:
     std::vector<Layer> layers_;
     static constexpr std::uint64_t kMostLayers = std::uint64_t{1} << 26;
     bool coveringLayers_ = true;
+    std::vector<DrawOp>* recording_ = nullptr;
     bool inLayer_ = false;
     bool lastLayerCovered_ = false;
     std::uint64_t layerKey_ = 0;

@@ -7,6 +7,7 @@
 #include "board/cell.h"
 #include "board/celllayout.h"
 #include "board/gestures.h"
+#include "board/hittest.h"
 #include "board/keys.h"
 #include "board/redraw.h"
 #include "board/view.h"
@@ -38,6 +39,9 @@ struct Board {
             setCellLayoutCaching(app, false);
             setDrawingReuse(app, false);
             app.canvas.setCoveringLayers(false);
+        } else {
+            // Even this small board is drawn ahead on threads when it is drawn afresh.
+            setDrawingAhead(app, 3, 1);
         }
         // Overlapping cells in solid, see-through and hatched fills; two share a name; one
         // summary starts with a word wider than the cell.
@@ -237,6 +241,71 @@ private slots:
         QCOMPARE(kept.app.store.sizeList.lines(), plain.app.store.sizeList.lines());
         compareOps(kept.app.canvas, plain.app.canvas);
         QVERIFY(kept.render() == plain.render());
+    }
+
+    // A board drawn afresh is drawn ahead on threads, chunk by chunk, and put in in order: the
+    // boxes, the operations, the pixels and the layouts kept are those of drawing it here,
+    // whatever the number of threads. Among the cells are some without a name (first of all),
+    // names used twice, a selected cell and a selected link, and links to a name no cell has.
+    void boardsDrawnAheadDrawWhatPlainDrawingDoes_data() {
+        QTest::addColumn<unsigned>("threads");
+        QTest::addColumn<bool>("keepLayouts");
+        QTest::newRow("two threads") << 2u << true;
+        QTest::newRow("four threads, layouts not kept") << 4u << false;
+        QTest::newRow("more threads than chunks") << 200u << true;
+    }
+    void boardsDrawnAheadDrawWhatPlainDrawingDoes() {
+        QFETCH(unsigned, threads);
+        QFETCH(bool, keepLayouts);
+        Board ahead(false);
+        Board plain(true);
+        for (Board* b : {&ahead, &plain}) {
+            for (int k = 0; k < 700; ++k) {
+                const std::string name = k % 97 == 0 ? "" : "m" + std::to_string(k % 650) + "()";
+                b->add(20 + 37 * (k % 20), 200 + 23 * (k / 20), name,
+                       std::string(k % 5, 'y') + " Les alle linjene, sjekk summen.",
+                       65535 * (k % 3), k % 8);
+            }
+            for (int k = 0; k < 1300; ++k)
+                b->link("m" + std::to_string(k % 700) + "()",
+                        "m" + std::to_string(k * 7 % 660) + "()");
+            setCellLayoutCaching(b->app, b == &plain ? false : keepLayouts);
+            b->app.state.selectedCell = 300;
+            b->app.state.selectedLink = 700;
+        }
+        setDrawingAhead(ahead.app, threads, 1);
+        const auto compareBoards = [&] {
+            QCOMPARE(ahead.app.store.sizeList.lines(), plain.app.store.sizeList.lines());
+            QCOMPARE(ahead.app.store.linkList.lines(), plain.app.store.linkList.lines());
+            QCOMPARE(ahead.app.store.linkSizeList.lines(), plain.app.store.linkSizeList.lines());
+            compareOps(ahead.app.canvas, plain.app.canvas);
+            QVERIFY(ahead.render() == plain.render());
+        };
+        // Zooming draws everything afresh; coming back reuses nothing either.
+        for (auto step : {zoomIn, zoomOut}) {
+            step(ahead.app);
+            step(plain.app);
+            compareBoards();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // What hit testing reads is what the box records say.
+        const std::string& box = ahead.app.store.sizeList.line(450);
+        const float x = numberFloat(getTagValue(box, "X1")) + 2;
+        const float y = numberFloat(getTagValue(box, "Y1")) + 2;
+        QCOMPARE(cellAt(ahead.app, x, y), cellAt(plain.app, x, y));
+        QVERIFY(cellAt(ahead.app, x, y) >= 0);
+        // The layouts measured ahead are kept: a redraw in another place measures none again.
+        if (keepLayouts) {
+            const size_t kept = ahead.app.cellLayouts->size();
+            QVERIFY(kept > 600);
+            redrawAll(ahead.app);
+            QCOMPARE(ahead.app.cellLayouts->size(), kept);
+        }
+        // And an edit after it redraws as plain drawing does.
+        ahead.pressOn(5);
+        plain.pressOn(5);
+        compareBoards();
     }
 
     void solidCellsDrawnAgainCoverTheirEarlierDrawing() {

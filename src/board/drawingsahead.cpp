@@ -1,0 +1,255 @@
+#include "board/drawingsahead.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "app/app.h"
+#include "board/celllayout.h"
+
+namespace virlo {
+namespace {
+
+constexpr size_t kCellsPerChunk = 256;
+constexpr size_t kLinksPerChunk = 512;
+// How many chunks for each thread may wait to be put in the picture.
+constexpr size_t kChunksAhead = 2;
+
+size_t chunksFor(size_t items, size_t perChunk) {
+    return (items + perChunk - 1) / perChunk;
+}
+
+} // namespace
+
+void DrawingsAhead::setThreads(unsigned threads, int fromCells) {
+    threadsAsked_ = threads;
+    fromCells_ = fromCells;
+}
+
+void DrawingsAhead::makeWorkers(App& app, const DrawingState& start) {
+    workers_.clear();
+    for (unsigned t = 0; t < threads_; ++t) {
+        Worker worker;
+        // The redraw's own thread measures with the board's metrics and what they have learnt.
+        if (t > 0)
+            worker.metrics = app.canvas.metrics().copyForThread();
+        worker.surface = std::make_unique<Surface>(
+            app.canvas.measuringCopy(t > 0 ? *worker.metrics : app.canvas.metrics()));
+        start.restore(*worker.surface);
+        workers_.push_back(std::move(worker));
+    }
+}
+
+bool DrawingsAhead::startCells(App& app) {
+    finish();
+    threads_ = threadsAsked_;
+    if (threads_ == 0) {
+        // As many as the machine runs at once; beyond eight, measuring text gains little.
+        threads_ = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    }
+    const int count = app.store.itemList.count();
+    if (threads_ < 2 || count < fromCells_ || !app.canvas.metrics().copyForThread())
+        return false;
+    if (app.keepCellLayouts) {
+        if (!app.cellLayouts)
+            app.cellLayouts = std::make_shared<CellLayouts>();
+        app.cellLayouts->prune(static_cast<size_t>(count));
+        app.cellLayouts->useContext(cellLayoutContext(app));
+    }
+    // Every cell is drawn ahead from the state any drawn cell leaves; the first cell, drawn
+    // from another, is drawn again in its turn.
+    Surface probe = app.canvas.measuringCopy(app.canvas.metrics());
+    DrawingState::of(app.canvas).restore(probe);
+    leaveAsCellDrawingDoes(probe, app.state);
+    cellStart_ = DrawingState::of(probe);
+    makeWorkers(app, cellStart_);
+
+    cells_.clear();
+    cells_.resize(chunksFor(static_cast<size_t>(count), kCellsPerChunk));
+    currentCells_ = kNoChunk;
+    cellWork_ = std::make_unique<ChunkedWork>(
+        cells_.size(), threads_ - 1, kChunksAhead * threads_,
+        [this, &app](unsigned worker, size_t chunk) { drawCells(app, worker, chunk); });
+    return true;
+}
+
+void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
+    Surface& canvas = *workers_[worker].surface;
+    const State& s = app.state;
+    const TextList& items = app.store.itemList;
+    const CellLayouts* kept = app.keepCellLayouts ? app.cellLayouts.get() : nullptr;
+    Chunk<Cell>& out = cells_[chunk];
+    const size_t first = chunk * kCellsPerChunk;
+    const size_t last = std::min(first + kCellsPerChunk, static_cast<size_t>(items.count()));
+    out.items.resize(last - first);
+    canvas.recordInto(&out.ops);
+    for (size_t i = first; i < last; ++i) {
+        Cell& cell = out.items[i - first];
+        const CellFields fields = cellFieldsOf(items.line(static_cast<int>(i)));
+        cell.name = fields.name;
+        cell.description = fields.description;
+        if (!fields.name.empty()) {
+            cell.layout = kept ? kept->lookUp(fields.name, fields.description) : nullptr;
+            if (!cell.layout) {
+                cell.measured = measureCellLayout(canvas, s, fields.name, fields.description);
+                cell.layout = &*cell.measured;
+            }
+        }
+        cellStart_.restore(canvas);
+        cell.begin = out.ops.size();
+        cell.growth = drawCellOn(canvas, s, fields, cell.layout,
+                                 static_cast<int>(i) == s.selectedCell, i, cell.box);
+        cell.end = out.ops.size();
+        cell.after = DrawingState::of(canvas);
+        if (cell.growth.boxed)
+            cell.parsedBox = readBox(cell.box);
+    }
+    canvas.recordInto(nullptr);
+}
+
+template <class Item>
+Item& DrawingsAhead::itemAt(std::vector<Chunk<Item>>& chunks, size_t perChunk, ChunkedWork& work,
+                            size_t& current, int i, bool keepItems) {
+    const size_t chunk = static_cast<size_t>(i) / perChunk;
+    if (chunk != current) {
+        if (current < chunks.size()) {
+            chunks[current].ops = std::vector<DrawOp>();
+            if (!keepItems)
+                chunks[current].items = std::vector<Item>();
+        }
+        work.waitFor(chunk);
+        current = chunk;
+    }
+    return chunks[chunk].items[static_cast<size_t>(i) % perChunk];
+}
+
+CellGrowth DrawingsAhead::placeCell(App& app, int i) {
+    Cell& cell = itemAt(cells_, kCellsPerChunk, *cellWork_, currentCells_, i, true);
+    Surface& canvas = app.canvas;
+    if (!cellStart_.sameBefore(DrawingState::of(canvas)))
+        return drawCellWith(app, i, cellFieldsOf(app.store.itemList.line(i)), cell.layout);
+    growSurfaceAsCell(app, cell.growth);
+    if (cell.growth.boxed) {
+        canvas.beginLayer(static_cast<std::uint64_t>(i));
+        canvas.placeRecorded(cells_[currentCells_].ops, cell.begin, cell.end);
+        canvas.endLayer();
+        app.store.sizeList.replace(i, std::move(cell.box));
+        cell.placed = true;
+    }
+    cell.after.restoreAfter(canvas, cell.begin == cell.end);
+    return cell.growth;
+}
+
+void DrawingsAhead::startLinks(App& app) {
+    if (!cellWork_)
+        return;
+    cellWork_.reset();
+    // The names are looked up from the other threads as the index stands now.
+    app.store.itemNamesVersion();
+    // The boxes read ahead, and the rest read here, are what hit testing reads.
+    const TextList& sizes = app.store.sizeList;
+    boxes_.resize(static_cast<size_t>(sizes.count()));
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const size_t chunk = i / kCellsPerChunk;
+        const Cell* cell = chunk < cells_.size() && i % kCellsPerChunk < cells_[chunk].items.size()
+                               ? &cells_[chunk].items[i % kCellsPerChunk]
+                               : nullptr;
+        boxes_[i] =
+            cell && cell->placed ? cell->parsedBox : readBox(sizes.line(static_cast<int>(i)));
+    }
+    takeDrawnCellBoxes(app, boxes_);
+    Surface probe = app.canvas.measuringCopy(app.canvas.metrics());
+    DrawingState::of(app.canvas).restore(probe);
+    leaveAsLinkDrawingDoes(probe);
+    linkStart_ = DrawingState::of(probe);
+    for (Worker& worker : workers_)
+        linkStart_.restore(*worker.surface);
+    links_.clear();
+    links_.resize(chunksFor(static_cast<size_t>(app.store.linkList.count()), kLinksPerChunk));
+    currentLinks_ = kNoChunk;
+    if (!links_.empty())
+        linkWork_ = std::make_unique<ChunkedWork>(
+            links_.size(), threads_ - 1, kChunksAhead * threads_,
+            [this, &app](unsigned worker, size_t chunk) { drawLinks(app, worker, chunk); },
+            // Each thread lets go of its metrics and what they learnt itself.
+            [this](unsigned worker) { workers_[worker] = Worker(); });
+    // Nothing reads the layouts while the links are drawn.
+    if (app.keepCellLayouts)
+        keeper_ = std::thread([this, &app] { keepMeasuredLayouts(app); });
+}
+
+void DrawingsAhead::keepMeasuredLayouts(App& app) {
+    for (Chunk<Cell>& chunk : cells_) {
+        for (Cell& cell : chunk.items)
+            if (cell.measured)
+                app.cellLayouts->keep(cell.name, cell.description, std::move(*cell.measured));
+        chunk = Chunk<Cell>();
+    }
+}
+
+void DrawingsAhead::linksDrawn() {
+    if (keeper_.joinable())
+        keeper_.join();
+    finish();
+}
+
+void DrawingsAhead::drawLinks(App& app, unsigned worker, size_t chunk) {
+    Surface& canvas = *workers_[worker].surface;
+    const Store& store = app.store;
+    Chunk<Link>& out = links_[chunk];
+    const size_t first = chunk * kLinksPerChunk;
+    const size_t last =
+        std::min(first + kLinksPerChunk, static_cast<size_t>(store.linkList.count()));
+    out.items.resize(last - first);
+    canvas.recordInto(&out.ops);
+    const auto boxOf = [&](int i) {
+        return static_cast<size_t>(i) < boxes_.size() ? boxes_[static_cast<size_t>(i)] : Box{};
+    };
+    for (size_t j = first; j < last; ++j) {
+        Link& link = out.items[j - first];
+        link.ends = linkEndsOnThreads(app, static_cast<int>(j));
+        // A link to a cell that is gone is emptied in its turn.
+        if (!link.ends.named || link.ends.source < 0 || link.ends.target < 0)
+            continue;
+        linkStart_.restore(canvas);
+        link.begin = out.ops.size();
+        drawLinkOn(canvas, boxOf(link.ends.source), boxOf(link.ends.target),
+                   store.itemList.line(link.ends.source),
+                   static_cast<int>(j) == app.state.selectedLink, link.box);
+        link.end = out.ops.size();
+        link.after = DrawingState::of(canvas);
+        link.drawn = true;
+    }
+    canvas.recordInto(nullptr);
+}
+
+std::optional<LinkEnds> DrawingsAhead::linkEnds(int j) {
+    if (!linkWork_)
+        return std::nullopt;
+    return itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false).ends;
+}
+
+bool DrawingsAhead::placeLink(App& app, int j) {
+    if (!linkWork_)
+        return false;
+    Link& link = itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false);
+    Surface& canvas = app.canvas;
+    if (!link.drawn || !linkStart_.sameBefore(DrawingState::of(canvas)))
+        return false;
+    canvas.placeRecorded(links_[currentLinks_].ops, link.begin, link.end);
+    app.store.linkSizeList.replace(j, std::move(link.box));
+    link.after.restoreAfter(canvas, link.begin == link.end);
+    return true;
+}
+
+void DrawingsAhead::finish() {
+    if (keeper_.joinable())
+        keeper_.join();
+    cellWork_.reset();
+    linkWork_.reset();
+    cells_.clear();
+    links_.clear();
+    boxes_.clear();
+    workers_.clear();
+}
+
+} // namespace virlo

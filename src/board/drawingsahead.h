@@ -1,0 +1,111 @@
+// A board drawn afresh (just opened, zoomed, in another font) has its cells' first drawings and
+// then its links drawn ahead on several threads, each on a surface of its own, as drawing it in
+// its turn would: from the state every cell's or link's drawing leaves. The redraw puts each in
+// the picture when it comes to it, or draws it itself when the state is another. What the
+// threads read (the records, the layouts kept, the cells' boxes, the name index) does not change
+// while they run.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "board/cell.h"
+#include "board/drawingstate.h"
+#include "board/hittest.h"
+#include "board/links.h"
+#include "platform/chunkedwork.h"
+#include "platform/surface.h"
+
+namespace virlo {
+
+struct App;
+
+class DrawingsAhead {
+public:
+    DrawingsAhead() = default;
+    ~DrawingsAhead() { finish(); }
+    DrawingsAhead(const DrawingsAhead&) = delete;
+    DrawingsAhead& operator=(const DrawingsAhead&) = delete;
+    // threads in all, the redraw's own among them (0: as many as the machine runs at once, at
+    // most eight); only for boards of at least fromCells cells.
+    void setThreads(unsigned threads, int fromCells);
+
+    // Starts on the cells when the board has enough of them and text can be measured on other
+    // threads; false, and nothing started, otherwise.
+    bool startCells(App& app);
+    bool drawingCells() const { return cellWork_ != nullptr; }
+    // Cell i's first drawing, in rising order: what drawCellNoting would draw and write.
+    CellGrowth placeCell(App& app, int i);
+
+    // Once the cells' first drawings are in: starts on the links, and keeps the layouts
+    // measured ahead on a thread of its own meanwhile. Nothing when the cells were not drawn
+    // ahead.
+    void startLinks(App& app);
+    // The cells link j joins, in rising order of j, when the links are drawn ahead.
+    std::optional<LinkEnds> linkEnds(int j);
+    // Puts link j's drawing in the picture and writes its box record, as drawLink would; false,
+    // and nothing done, when it must be drawn afresh.
+    bool placeLink(App& app, int j);
+    // Once the links are in: waits for the layouts to be kept, and lets go of the rest.
+    void linksDrawn();
+
+    // Stops and lets go of everything.
+    void finish();
+
+private:
+    struct Worker {
+        std::unique_ptr<TextMetrics> metrics; // null for the redraw's own thread
+        std::unique_ptr<Surface> surface;
+    };
+    struct Cell {
+        CellGrowth growth;
+        std::string box;
+        DrawingState after;
+        size_t begin = 0, end = 0;          // in the chunk's operations
+        std::string_view name, description; // in itemList, which no drawing changes
+        const CellLayout* layout = nullptr;
+        std::optional<CellLayout> measured; // when none was kept for its texts
+        Box parsedBox;                      // the box record as hit testing reads it
+        bool placed = false;                // its box record written from here
+    };
+    struct Link {
+        LinkEnds ends;
+        bool drawn = false;
+        std::string box;
+        DrawingState after;
+        size_t begin = 0, end = 0;
+    };
+    template <class Item> struct Chunk {
+        std::vector<DrawOp> ops;
+        std::vector<Item> items;
+    };
+    void makeWorkers(App& app, const DrawingState& start);
+    void drawCells(App& app, unsigned worker, size_t chunk);
+    void drawLinks(App& app, unsigned worker, size_t chunk);
+    void keepMeasuredLayouts(App& app);
+    // Item i, its chunk waited for. The operations of the chunk before are let go, and its
+    // items unless kept.
+    template <class Item>
+    Item& itemAt(std::vector<Chunk<Item>>& chunks, size_t perChunk, ChunkedWork& work,
+                 size_t& current, int i, bool keepItems);
+
+    static constexpr size_t kNoChunk = ~size_t{0};
+    unsigned threadsAsked_ = 0, threads_ = 0;
+    int fromCells_ = 1000;
+    std::vector<Worker> workers_;
+    // The state each drawing is drawn from ahead.
+    DrawingState cellStart_, linkStart_;
+    std::vector<Chunk<Cell>> cells_;
+    std::vector<Chunk<Link>> links_;
+    size_t currentCells_ = kNoChunk, currentLinks_ = kNoChunk;
+    std::vector<Box> boxes_;
+    std::unique_ptr<ChunkedWork> cellWork_, linkWork_;
+    std::thread keeper_;
+};
+
+} // namespace virlo

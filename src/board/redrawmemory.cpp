@@ -70,10 +70,25 @@ void RedrawMemory::end(App& app) {
     }
 }
 
+DrawnRange RedrawMemory::startRange(const Surface& canvas) {
+    DrawnRange range;
+    range.drawn = true;
+    range.before = states_.idOf(DrawingState::of(canvas));
+    range.begin = static_cast<std::uint32_t>(canvas.opCount());
+    return range;
+}
+
+void RedrawMemory::endRange(DrawnRange& range, const Surface& canvas) {
+    range.end = static_cast<std::uint32_t>(canvas.opCount());
+    range.after = states_.idOf(DrawingState::of(canvas));
+    range.afterX = canvas.currentX();
+    range.afterY = canvas.currentY();
+}
+
 bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t layer, From from,
                             std::optional<bool> hidesLast) {
     Surface& canvas = app.canvas;
-    if (!range.drawn || !range.before.sameBefore(DrawingState::of(canvas)))
+    if (!range.drawn || !states_[range.before].sameBefore(DrawingState::of(canvas)))
         return false;
     // A cell's drawing is a layer, as when it is drawn afresh.
     if (layer != kNoLayer)
@@ -85,8 +100,12 @@ bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t lay
         canvas.drawAgain(range.begin, range.end);
     if (layer != kNoLayer)
         canvas.endLayer(hidesLast);
-    if (moved)
-        range.after.restoreAfter(canvas, range.begin == range.end);
+    if (moved) {
+        DrawingState after = states_[range.after];
+        after.x = range.afterX;
+        after.y = range.afterY;
+        after.restoreAfter(canvas, range.begin == range.end);
+    }
     return moved;
 }
 
@@ -123,13 +142,13 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
     if (boxKept && reusing_) {
         DrawnRange& range = cell->passes[pass];
         growSurfaceAsCell(app, cell->growth);
-        const size_t count = range.end - range.begin;
+        const std::uint32_t count = range.end - range.begin;
         // The same two drawings as last time: the second covers the first as it did then.
         std::optional<bool> hidesFirst;
         if (pass == 1 && cell->firstMoved)
             hidesFirst = range.coveredFirst;
         if (replayed(app, range, boxed ? layer : kNoLayer, From::LastRedraw, hidesFirst)) {
-            range.end = canvas.opCount();
+            range.end = static_cast<std::uint32_t>(canvas.opCount());
             range.begin = range.end - count;
             range.coveredFirst = boxed && canvas.lastLayerCovered();
             if (pass == 0)
@@ -142,23 +161,27 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
     // first, comes out as the first did.
     if (pass == 1 && boxKept) {
         const DrawnRange first = cell->passes[0];
-        const size_t begin = canvas.opCount();
+        const auto begin = static_cast<std::uint32_t>(canvas.opCount());
         growSurfaceAsCell(app, cell->growth);
         if (replayed(app, first, boxed ? layer : kNoLayer, From::ThisRedraw)) {
-            cell->passes[1] = {true,  first.before,     first.after,
-                               begin, canvas.opCount(), boxed && canvas.lastLayerCovered()};
+            DrawnRange& second = cell->passes[1];
+            second = first;
+            second.begin = begin;
+            second.end = static_cast<std::uint32_t>(canvas.opCount());
+            second.coveredFirst = boxed && canvas.lastLayerCovered();
             return;
         }
     }
 
     // Drawn afresh, and remembered for the next redraw.
-    DrawnRange range{true, DrawingState::of(canvas), {}, canvas.opCount(), 0};
+    if (!on_) {
+        drawCellNoting(app, i);
+        return;
+    }
+    DrawnRange range = startRange(canvas);
     const CellGrowth growth =
         pass == 0 && ahead_.drawingCells() ? ahead_.placeCell(app, i) : drawCellNoting(app, i);
-    range.end = canvas.opCount();
-    range.after = DrawingState::of(canvas);
-    if (!on_)
-        return;
+    endRange(range, canvas);
     const std::uint64_t boxStamp = growth.boxed ? app.store.sizeList.stamp(i) : 0;
     if (pass == 0) {
         if (!cell) {
@@ -234,11 +257,11 @@ void RedrawMemory::drawLink(App& app, int j) {
         // A link between the same two drawings of cells comes out the same.
         if (old.sourceId != drawnCellId(ends.source) || old.targetId != drawnCellId(ends.target))
             continue;
-        const size_t count = old.range.end - old.range.begin;
+        const std::uint32_t count = old.range.end - old.range.begin;
         if (!replayed(app, old.range, kNoLayer))
             break;
         linkCursor_ = k + 1;
-        old.range.end = app.canvas.opCount();
+        old.range.end = static_cast<std::uint32_t>(app.canvas.opCount());
         old.range.begin = old.range.end - count;
         old.namesVersion = names;
         old.source = ends.source;
@@ -256,11 +279,10 @@ void RedrawMemory::drawLink(App& app, int j) {
         return;
     }
     Link link{stamp, selected, ends.source, ends.target, names, sourceId, targetId, 0, {}};
-    link.range = {true, DrawingState::of(app.canvas), {}, app.canvas.opCount(), 0};
+    link.range = startRange(app.canvas);
     if (!ahead_.placeLink(app, j))
         virlo::drawLink(app, j, ends);
-    link.range.end = app.canvas.opCount();
-    link.range.after = DrawingState::of(app.canvas);
+    endRange(link.range, app.canvas);
     link.boxStamp = store.linkSizeList.stamp(j);
     linkCursor_ = std::min(linkCursor_ + 1, previousLinks_.size());
     links_.push_back(std::move(link));

@@ -17,13 +17,15 @@ namespace virlo {
 
 struct App;
 
-// One drawing's operations in the picture and the state it left the surface in.
+// One drawing's operations in the picture, the state it began in and the state it left the
+// surface in.
 struct DrawnRange {
     bool drawn = false;
-    DrawingState before, after;
-    size_t begin = 0, end = 0;
     // The cell's second drawing: whether it covered the first.
     bool coveredFirst = false;
+    std::uint32_t before = 0, after = 0; // in the memory's DrawingStates
+    float afterX = 0, afterY = 0;        // the current position it left
+    std::uint32_t begin = 0, end = 0;
 };
 
 // The redraw cycle's drawing of cells and links, reusing what it can. Off, or after anything
@@ -67,6 +69,9 @@ private:
         std::uint64_t boxStamp = 0;
         DrawnRange range;
     };
+    // A drawing about to be drawn afresh, and the same once it is drawn.
+    DrawnRange startRange(const Surface& canvas);
+    void endRange(DrawnRange& range, const Surface& canvas);
     // The operations of range drawn again: moved from the picture the last redraw made, or
     // copied within the one being made.
     enum class From { LastRedraw, ThisRedraw };
@@ -83,6 +88,7 @@ private:
     bool reusing_ = false;
     std::uint64_t clears_ = 0; // the surface's clears just after the last redraw
     LayoutContext context_;
+    DrawingStates states_;
     std::uint64_t nextId_ = 0;
     std::vector<Cell> cells_, previousCells_;
     std::vector<Link> links_, previousLinks_;

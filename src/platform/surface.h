@@ -41,10 +41,14 @@ struct Fill {
     bool operator==(const Fill&) const = default;
 };
 
-enum class DrawKind { Line, Rectangle, Circle, Text };
+enum class DrawKind : std::uint8_t { Line, Rectangle, Circle, Text };
 
 struct DrawOp {
     DrawKind kind = DrawKind::Line;
+    // Painted over by a later drawing of the same thing that hides it wholly: not painted. The
+    // surface keeps this beside the operation; it is set in the copies displayList gives.
+    // (Next to the kind, where it takes no room of its own.)
+    bool covered = false;
     // Line and rectangle: the two points; circle: centre (x1, y1) and radius x2; text: its
     // top-left corner (x1, y1).
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -53,9 +57,6 @@ struct DrawOp {
     Font font;
     std::string text;
     BoardRect bounds; // board units, without the pen's width
-    // Painted over by a later drawing of the same thing that hides it wholly: not painted. The
-    // surface keeps this beside the operation; it is set in the copies displayList gives.
-    bool covered = false;
 };
 
 struct FeedbackRectangle {

@@ -5,9 +5,10 @@
 
 namespace virlo {
 
-std::string Store::getLongDescription(int i) const {
+const std::string& Store::getLongDescription(int i) const {
+    static const std::string none;
     if (i < 0 || static_cast<size_t>(i) >= longDescriptions_.size())
-        return {};
+        return none;
     return longDescriptions_[static_cast<size_t>(i)];
 }
 

@@ -26,7 +26,7 @@ public:
     std::string projectDescription;
 
     // Slot i holds the procedure text of the method on line i of itemList.
-    std::string getLongDescription(int i) const;
+    const std::string& getLongDescription(int i) const;
     void setLongDescription(int i, std::string text);
     // Called after line i has left itemList: the later slots move down by one.
     void removeLongDescription(int i);

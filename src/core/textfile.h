@@ -42,6 +42,7 @@ class LineWriter {
 public:
     void line(std::string_view text);
     void text(std::string_view text) { utf8_.append(text); } // without a line end
+    void reserve(size_t bytes) { utf8_.reserve(bytes); }
     const std::string& utf8() const { return utf8_; }
     std::string bytes(bool* lossy = nullptr) const;
 

@@ -1,5 +1,6 @@
 #include "files/projectfile.h"
 
+#include <future>
 #include <unordered_map>
 
 #include "app/app.h"
@@ -29,6 +30,14 @@ LineWriter layOut(const App& app) {
     const Store& store = app.store;
     const State& s = app.state;
     LineWriter w;
+    // Room for the whole text at once: a big plan's text would be copied again and again as
+    // it grew.
+    size_t size = 1024 + store.projectName.size() + store.projectDescription.size();
+    for (int i = 0; i < store.itemList.count(); ++i)
+        size += store.itemList.line(i).size() + store.getLongDescription(i).size() + 64;
+    for (int j = 0; j < store.linkList.count(); ++j)
+        size += store.linkList.line(j).size() + 32;
+    w.reserve(size);
     w.line("<?xml version=\"1.0\"?>");
     w.text("<projectName>");
     w.text(store.projectName);
@@ -192,7 +201,7 @@ std::vector<std::string> textsNotComingBack(const App& app, std::string_view wri
     std::vector<bool> culprit(static_cast<size_t>(store.itemList.count()), false);
     for (int i = 0; i < store.itemList.count(); ++i) {
         const std::string& record = store.itemList.line(i);
-        const std::string description = store.getLongDescription(i);
+        const std::string& description = store.getLongDescription(i);
         auto [first, last] = methodsBack.equal_range(trimmedRecord(record));
         auto match = first;
         while (match != last && back.methods[match->second].longDescription != description)
@@ -241,12 +250,11 @@ std::vector<std::string> textsNotComingBack(const App& app, std::string_view wri
     return labels;
 }
 
-void reportDoubtfulTexts(App& app, std::string_view written, bool lossy) {
+void reportDoubtfulTexts(App& app, bool lossy, const std::vector<std::string>& broken) {
     std::string text;
     if (lossy)
         text = "Noen tegn finnes ikke i filens tegnsett og ble lagret som \"?\" i " +
                joined(lossyTexts(app)) + ".";
-    std::vector<std::string> broken = textsNotComingBack(app, written);
     if (!broken.empty()) {
         if (!text.empty())
             text += "\n\n";
@@ -320,15 +328,21 @@ bool writeProjectFile(App& app, const std::string& fileName, const std::string& 
     const LineWriter text = layOut(app);
     bool lossy = false;
     const std::string bytes = text.bytes(&lossy);
+    // The text is read back while the file is written: both only read the plan. Without a
+    // thread to spare it is read back afterwards.
+    std::future<std::vector<std::string>> notComingBack =
+        std::async(std::launch::async | std::launch::deferred,
+                   [&app, &text] { return textsNotComingBack(app, text.utf8()); });
     std::string reason;
     if (!writeFileSafely(path, bytes, &reason, Links::Follow, Backup::KeepPrevious)) {
+        notComingBack.wait();
         app.toolkit.messageBox("Prosjektet kunne ikke lagres i filen '" + path + "'.\n" + reason +
                                    "\nEndringene er ikke lagret.",
                                "", MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
     app.state.isSaved = true;
-    reportDoubtfulTexts(app, text.utf8(), lossy);
+    reportDoubtfulTexts(app, lossy, notComingBack.get());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace virlo {
@@ -80,6 +81,13 @@ long nextCodePoint(std::string_view s, size_t& i) {
 // from i is appended to out, and where it ends is returned.
 size_t copyAsciiRun(std::string_view text, size_t i, std::string& out) {
     const size_t run = i;
+    // Eight bytes at a time while none has its high bit set.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (word & kHighBits)
+            break;
+    }
     while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
         ++i;
     out.append(text, run, i - run);

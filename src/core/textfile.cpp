@@ -57,13 +57,14 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* r
         setReason(reason, EISDIR);
         return std::nullopt;
     }
-    std::string bytes;
-    // The size now is only a hint: the file may grow or shrink while it is read.
-    if (st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+    // The size now is only a hint: the file may grow or shrink while it is read. It is read
+    // straight into the text, which grows when the file turns out longer.
+    std::string bytes(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536, '\0');
+    size_t filled = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -74,8 +75,9 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* r
         }
         if (n == 0)
             break;
-        bytes.append(buf, static_cast<size_t>(n));
+        filled += static_cast<size_t>(n);
     }
+    bytes.resize(filled);
     ::close(fd);
     return bytes;
 }

@@ -42,6 +42,24 @@ private slots:
         QCOMPARE(QString::fromStdString(decodeCp1252(bytes.toStdString())), text);
     }
 
+    // Plain text is copied in runs of eight bytes: a letter outside ASCII at any place around
+    // a run's end, and a file longer than its size said or of no size, read as the bytes are.
+    void lettersAnywhereInALongTextAndFilesOfAnyLength() {
+        for (size_t before = 0; before < 18; ++before)
+            for (size_t after = 0; after < 18; ++after) {
+                const std::string ascii(before, 'a'), tail(after, 'b');
+                QCOMPARE(decodeCp1252(ascii + "\xe5" + tail), ascii + "\xc3\xa5" + tail);
+                QCOMPARE(encodeCp1252(ascii + "\xc3\xa5" + tail), ascii + "\xe5" + tail);
+            }
+        QTemporaryDir dir;
+        for (size_t size : {size_t{0}, size_t{1}, size_t{65536}, size_t{200001}}) {
+            const std::string path = dir.path().toStdString() + "/f" + std::to_string(size);
+            const std::string bytes(size, 'x');
+            QVERIFY(writeFileSafely(path, bytes));
+            QCOMPARE(readFileBytes(path).value_or("?"), bytes);
+        }
+    }
+
     void charactersOutsideTheCodePageBecomeQuestionMarks() {
         bool lossy = false;
         QCOMPARE(encodeCp1252("a\xe2\x86\x92"

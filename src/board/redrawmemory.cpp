@@ -151,8 +151,10 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
             range.end = static_cast<std::uint32_t>(canvas.opCount());
             range.begin = range.end - count;
             range.coveredFirst = boxed && canvas.lastLayerCovered();
-            if (pass == 0)
+            if (pass == 0) {
                 cell->firstMoved = true;
+                cellIds_.push_back(cell->id);
+            }
             return;
         }
     }
@@ -190,6 +192,7 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
             cell = &cells_.back();
         }
         *cell = Cell{stamp, selected, ++nextId_, growth, boxStamp, {range, {}}};
+        cellIds_.push_back(cell->id);
     } else if (cell) {
         range.coveredFirst = growth.boxed && canvas.lastLayerCovered();
         cell->passes[1] = range;
@@ -197,13 +200,7 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
     }
 }
 
-std::uint64_t RedrawMemory::drawnCellId(int i) {
-    // Links look cells up all over the board: a list of the ids alone stays in the cache.
-    if (cellIds_.size() != cells_.size()) {
-        cellIds_.resize(cells_.size());
-        for (size_t k = 0; k < cells_.size(); ++k)
-            cellIds_[k] = cells_[k].id;
-    }
+std::uint64_t RedrawMemory::drawnCellId(int i) const {
     return i >= 0 && static_cast<size_t>(i) < cellIds_.size() ? cellIds_[static_cast<size_t>(i)]
                                                               : std::uint64_t{0};
 }

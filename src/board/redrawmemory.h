@@ -80,7 +80,7 @@ private:
     bool replayed(App& app, const DrawnRange& range, std::uint64_t layer,
                   From from = From::LastRedraw, std::optional<bool> hidesLast = std::nullopt);
     // The id of this redraw's drawing of cell i, once the cells' first drawings are done.
-    std::uint64_t drawnCellId(int i);
+    std::uint64_t drawnCellId(int i) const;
     // Where the drawing of the last redraw's cell `previous` lies in this one, or -1.
     int movedCell(int previous) const;
 
@@ -93,6 +93,8 @@ private:
     std::vector<Cell> cells_, previousCells_;
     std::vector<Link> links_, previousLinks_;
     std::vector<int> movedTo_; // by the last redraw's cell index
+    // The ids of this redraw's first drawings of the cells, by index: links look cells up all
+    // over the board, and a list of the ids alone stays in the cache.
     std::vector<std::uint64_t> cellIds_;
     size_t cellCursor_ = 0, linkCursor_ = 0;
     // Used when every drawing is made afresh.

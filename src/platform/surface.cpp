@@ -75,10 +75,9 @@ void Surface::clearKeepingPrevious() {
     freeUnreplayed(previousOrder_.size());
     std::vector<std::uint32_t> kept = std::move(order_);
     order_.clear();
-    // The new picture is mostly the old one again: grow it once, not by doubling.
+    // The new picture is mostly the old one again: grow it once, not by doubling. The slots'
+    // positions now point past its end, or at other slots, until replayed.
     order_.reserve(kept.size());
-    for (std::uint32_t slot : kept)
-        slots_[slot].position = kNotInPicture;
     previousOrder_ = std::move(kept);
     previousTaken_ = 0;
     startPicture();
@@ -106,6 +105,11 @@ void Surface::freeUnreplayed(size_t upTo) {
         freeSlot(previousOrder_[k]);
     previousTaken_ = std::max(previousTaken_, upTo);
     rebuildIndexIfStale();
+}
+
+bool Surface::inPicture(std::uint32_t slot) const {
+    const std::uint32_t position = slots_[slot].position;
+    return position < order_.size() && order_[position] == slot;
 }
 
 void Surface::freeSlot(std::uint32_t slot) {
@@ -348,7 +352,7 @@ void Surface::opsMeeting(const BoardRect& area, float margin,
     const BucketSpan span = spanOf(wide);
     auto consider = [&](const IndexEntry& entry) {
         const SlotState& state = slots_[entry.slot];
-        if (state.generation != entry.generation || state.position == kNotInPicture)
+        if (state.generation != entry.generation || !inPicture(entry.slot))
             return;
         if (!state.covered && meets(pool_[entry.slot].bounds, area, margin))
             out.push_back(state.position);

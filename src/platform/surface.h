@@ -214,6 +214,8 @@ private:
     // Takes the operation at a slot of the pool into the picture at its end.
     void placeInPicture(std::uint32_t slot);
     void addToIndex(std::uint32_t slot);
+    // Whether the slot's operation is in the picture now (and not only in the one set aside).
+    bool inPicture(std::uint32_t slot) const;
     // A slot whose operation left the picture for good: its index entries go stale.
     void freeSlot(std::uint32_t slot);
     void freeUnreplayed(size_t upTo);
@@ -240,7 +242,7 @@ private:
     // picture itself is the list of slots in drawing order.
     ChunkedList<DrawOp> pool_;
     struct SlotState {
-        std::uint32_t position = 0;   // in order_, or kNotInPicture
+        std::uint32_t position = 0;   // in order_ when order_ holds the slot there
         std::uint32_t generation = 0; // bumped when the slot is freed, to tell stale entries
         bool free = false;
         bool covered = false; // the operation's: kept here, where replaying touches it anyway

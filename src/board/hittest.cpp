@@ -188,12 +188,8 @@ void takeDrawnCellBoxes(const App& app, std::vector<Box> boxes) {
     boxCache(app).cells.take(app.store.sizeList, std::move(boxes));
 }
 
-const std::vector<Box>& drawnCellBoxes(const App& app) {
-    return boxCache(app).cells.of(app.store.sizeList);
-}
-
 Box drawnCellBox(const App& app, int i) {
-    const std::vector<Box>& boxes = drawnCellBoxes(app);
+    const std::vector<Box>& boxes = boxCache(app).cells.of(app.store.sizeList);
     return i >= 0 && static_cast<size_t>(i) < boxes.size() ? boxes[static_cast<size_t>(i)] : Box{};
 }
 

@@ -17,8 +17,6 @@ struct Box {
 // The box record of cell i as hit testing reads it (line i of sizeList), from the parsed
 // copies it keeps, so links need not parse the record text again.
 Box drawnCellBox(const App& app, int i);
-// Every cell's, by index: read while sizeList does not change.
-const std::vector<Box>& drawnCellBoxes(const App& app);
 // Tells hit testing the box of every line of sizeList as it stands, read elsewhere with
 // readBox, so it need not read them again.
 void takeDrawnCellBoxes(const App& app, std::vector<Box> boxes);

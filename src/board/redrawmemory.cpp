@@ -191,7 +191,7 @@ void RedrawMemory::drawCell(App& app, int i, int pass) {
             cells_.emplace_back();
             cell = &cells_.back();
         }
-        *cell = Cell{stamp, selected, ++nextId_, growth, boxStamp, {range, {}}};
+        *cell = Cell{stamp, ++nextId_, boxStamp, growth, {range, {}}, selected};
         cellIds_.push_back(cell->id);
     } else if (cell) {
         range.coveredFirst = growth.boxed && canvas.lastLayerCovered();

@@ -50,13 +50,14 @@ public:
 private:
     // What decided a drawing is told by the stamps of the lines it read and wrote, so nothing
     // of the records is copied.
+    // (The fields go from the widest to the narrowest: every redraw moves these records.)
     struct Cell {
         std::uint64_t recordStamp = 0;
-        bool selected = false;
-        std::uint64_t id = 0; // new for every fresh drawing: links drawn to it look at this
-        CellGrowth growth;
+        std::uint64_t id = 0;       // new for every fresh drawing: links drawn to it look at this
         std::uint64_t boxStamp = 0; // of the box record the drawing wrote, when it wrote one
+        CellGrowth growth;
         DrawnRange passes[2];
+        bool selected = false;
         bool firstMoved = false; // the first drawing is the last redraw's, moved into this one
     };
     struct Link {

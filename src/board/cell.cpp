@@ -13,6 +13,7 @@
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "core/records.h"
+#include "platform/chunkedwork.h"
 
 namespace virlo {
 namespace {
@@ -324,7 +325,7 @@ void measureCellLayoutsAhead(App& app) {
     if (cells < kCellsWorthThreads ||
         (app.cellLayouts && app.cellLayouts->size() >= static_cast<size_t>(cells)))
         return;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    const unsigned threads = std::clamp(processorsToUse(), 1u, kMostThreads);
     measureCellLayouts(app, threads);
 }
 

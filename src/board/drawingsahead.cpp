@@ -44,7 +44,7 @@ bool DrawingsAhead::startCells(App& app) {
     threads_ = threadsAsked_;
     if (threads_ == 0) {
         // As many as the machine runs at once; beyond eight, measuring text gains little.
-        threads_ = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        threads_ = std::clamp(processorsToUse(), 1u, 8u);
     }
     const int count = app.store.itemList.count();
     if (threads_ < 2 || count < fromCells_ || !app.canvas.metrics().copyForThread())

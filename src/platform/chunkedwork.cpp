@@ -1,9 +1,19 @@
 #include "platform/chunkedwork.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 
 namespace virlo {
+
+unsigned processorsToUse() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 ChunkedWork::ChunkedWork(size_t chunks, unsigned threads, size_t lead, Work work,
                          std::function<void(unsigned worker)> leaving)

@@ -14,6 +14,10 @@
 
 namespace virlo {
 
+// How many threads this process can run at once: the processors it may use, which a machine
+// shared with others or a process pinned to a few may hold to fewer than the machine has.
+unsigned processorsToUse();
+
 class ChunkedWork {
 public:
     // worker is 0 for the thread that waits and 1 to threads for the others, so that each can

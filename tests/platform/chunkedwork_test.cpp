@@ -1,6 +1,10 @@
 #include <QTest>
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/chunkedwork.h"
@@ -61,6 +65,25 @@ private slots:
             thrown = true;
         }
         QVERIFY(thrown);
+    }
+
+    // A process held to fewer processors than the machine has runs no more threads than that.
+    void threadsFollowTheProcessorsThisProcessMayUse() {
+        cpu_set_t all;
+        QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
+        QVERIFY(processorsToUse() >= 1);
+        QVERIFY(processorsToUse() <= std::max(1u, std::thread::hardware_concurrency()));
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+        const unsigned pinned = processorsToUse();
+        sched_setaffinity(0, sizeof all, &all);
+        QCOMPARE(pinned, 1u);
     }
 
     // Left before every chunk was waited for, the work stops without waiting for the rest.

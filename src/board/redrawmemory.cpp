@@ -13,6 +13,8 @@ namespace {
 // Removing a cell shifts the ones after it, and its links vanish: the next unchanged drawing
 // is looked for this far ahead of where the last one was found.
 constexpr size_t kLookAhead = 4;
+// How many links ahead the cells' drawing ids are fetched.
+constexpr size_t kPrefetchAhead = 8;
 
 } // namespace
 
@@ -230,6 +232,14 @@ void RedrawMemory::drawLink(App& app, int j) {
             found = true;
         }
     };
+    // The cells of links a little further on lie anywhere on the board: their drawing ids are
+    // fetched into the cache while this one is drawn.
+    if (linkCursor_ + kPrefetchAhead < previousLinks_.size()) {
+        const Link& later = previousLinks_[linkCursor_ + kPrefetchAhead];
+        for (int cell : {later.source, later.target})
+            if (cell >= 0 && static_cast<size_t>(cell) < cellIds_.size())
+                __builtin_prefetch(&cellIds_[static_cast<size_t>(cell)]);
+    }
     const size_t last = std::min(previousLinks_.size(), linkCursor_ + kLookAhead);
     for (size_t k = linkCursor_; k < last && reusing_; ++k) {
         Link& old = previousLinks_[k];
@@ -275,7 +285,7 @@ void RedrawMemory::drawLink(App& app, int j) {
         virlo::drawLink(app, j, ends);
         return;
     }
-    Link link{stamp, selected, ends.source, ends.target, names, sourceId, targetId, 0, {}};
+    Link link{stamp, names, sourceId, targetId, 0, ends.source, ends.target, {}, selected};
     link.range = startRange(app.canvas);
     if (!ahead_.placeLink(app, j))
         virlo::drawLink(app, j, ends);

@@ -62,13 +62,13 @@ private:
     };
     struct Link {
         std::uint64_t recordStamp = 0;
-        bool selected = false;
         // The cells it was drawn between, as found while itemList's names stood at namesVersion.
-        int source = -1, target = -1;
         std::uint64_t namesVersion = 0;
         std::uint64_t sourceId = 0, targetId = 0;
         std::uint64_t boxStamp = 0;
+        int source = -1, target = -1;
         DrawnRange range;
+        bool selected = false;
     };
     // A drawing about to be drawn afresh, and the same once it is drawn.
     DrawnRange startRange(const Surface& canvas);

@@ -13,12 +13,6 @@ const std::string& TextList::line(int i) const {
     return lines_[static_cast<size_t>(i)];
 }
 
-std::uint64_t TextList::stamp(int i) const {
-    if (i < 0 || i >= count())
-        return 0;
-    return stamps_[static_cast<size_t>(i)];
-}
-
 std::uint64_t TextList::newStamp() {
     static std::atomic<std::uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;

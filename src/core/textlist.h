@@ -27,7 +27,9 @@ public:
     // A number given to line i when its text was last set, never given to any other text of
     // any list in this run: the same stamp means the same text, unchanged since, without
     // keeping a copy to compare. 0 outside the list.
-    std::uint64_t stamp(int i) const;
+    std::uint64_t stamp(int i) const {
+        return i >= 0 && i < count() ? stamps_[static_cast<size_t>(i)] : 0;
+    }
 
     // The changes made since the list was at version `since`, oldest first: a line set
     // (replaced or appended) at an index, or the line at an index removed, the later lines

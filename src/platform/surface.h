@@ -241,11 +241,14 @@ private:
     // drawing moved into the next picture keeps its slots and its place in the index; the
     // picture itself is the list of slots in drawing order.
     ChunkedList<DrawOp> pool_;
+    // Eight bytes, since every redraw goes through all of them.
     struct SlotState {
-        std::uint32_t position = 0;   // in order_ when order_ holds the slot there
-        std::uint32_t generation = 0; // bumped when the slot is freed, to tell stale entries
-        bool free = false;
-        bool covered = false; // the operation's: kept here, where replaying touches it anyway
+        std::uint32_t position = 0; // in order_ when order_ holds the slot there
+        // Bumped when the slot is freed, to tell stale entries; the index is filed anew long
+        // before it could come round again.
+        std::uint32_t generation : 30 = 0;
+        std::uint32_t free : 1 = 0;
+        std::uint32_t covered : 1 = 0; // the operation's: kept here, where replaying touches it
     };
     static constexpr std::uint32_t kNotInPicture = ~std::uint32_t{0};
     std::vector<SlotState> slots_;

@@ -1,5 +1,7 @@
 #include "platform/surface.h"
 
+#include "platform/bucketgrid.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -118,7 +120,7 @@ void Surface::freeSlot(std::uint32_t slot) {
     state.position = kNotInPicture;
     ++state.generation;
     DrawOp& op = pool_[slot];
-    staleEntries_ += indexEntriesOf(op.bounds);
+    staleEntries_ += indexEntriesOf(op);
     // Its text's memory goes now, not when the slot is used again.
     op.text = std::string();
     freeSlots_.push_back(slot);
@@ -264,37 +266,6 @@ const std::vector<DrawOp>& Surface::displayList() const {
 
 namespace {
 
-constexpr float kBucketSize = 64;
-// An operation over more buckets than this (a link across the board) is tested on every query
-// instead of being filed in all of them.
-constexpr std::int64_t kMostBucketsPerOp = 64;
-// A query over more buckets than this looks at every operation.
-constexpr std::int64_t kMostBucketsPerQuery = 4096;
-
-// Bucket coordinates, kept in a range where the key packs them without overlap; far-off
-// operations (odd files) share the edge buckets, which only costs time.
-std::int64_t bucketOf(float v) {
-    const float b = std::floor(v / kBucketSize);
-    return static_cast<std::int64_t>(std::clamp(b, -1e6f, 1e6f));
-}
-
-std::uint64_t bucketKey(std::int64_t bx, std::int64_t by) {
-    return (static_cast<std::uint64_t>(bx + (1 << 30)) << 32) |
-           static_cast<std::uint64_t>(by + (1 << 30));
-}
-
-struct BucketSpan {
-    std::int64_t x0, y0, x1, y1;
-    std::int64_t count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
-};
-
-// NaN bounds (odd files) land in no bucket range: they are treated as spanning.
-BucketSpan spanOf(const BoardRect& r) {
-    if (!(r.left <= r.right) || !(r.top <= r.bottom))
-        return {0, 0, kMostBucketsPerQuery, kMostBucketsPerQuery};
-    return {bucketOf(r.left), bucketOf(r.top), bucketOf(r.right), bucketOf(r.bottom)};
-}
-
 bool meets(const BoardRect& b, const BoardRect& area, float margin) {
     return !(b.right + margin < area.left || b.left - margin > area.right ||
              b.bottom + margin < area.top || b.top - margin > area.bottom);
@@ -304,29 +275,26 @@ bool meets(const BoardRect& b, const BoardRect& area, float margin) {
 
 void Surface::addToIndex(std::uint32_t slot) {
     const IndexEntry entry{slot, slots_[slot].generation};
-    const BucketSpan span = spanOf(pool_[slot].bounds);
-    if (span.count() > kMostBucketsPerOp) {
+    const bool filed = bucketgrid::forEachBucketOf(pool_[slot], [&](std::uint64_t key) {
+        // A cell's operations mostly fall in the bucket of the one before; the map's elements
+        // stay where they are as it grows, so the last one found can be kept.
+        if (!lastBucket_ || key != lastBucketKey_) {
+            lastBucket_ = &buckets_[key];
+            lastBucketKey_ = key;
+        }
+        lastBucket_->push_back(entry);
+        ++indexEntries_;
+    });
+    if (!filed) {
         spanning_.push_back(entry);
         ++indexEntries_;
-        return;
     }
-    for (std::int64_t bx = span.x0; bx <= span.x1; ++bx)
-        for (std::int64_t by = span.y0; by <= span.y1; ++by) {
-            // A cell's operations mostly fall in the bucket of the one before; the map's
-            // elements stay where they are as it grows, so the last one found can be kept.
-            const std::uint64_t key = bucketKey(bx, by);
-            if (!lastBucket_ || key != lastBucketKey_) {
-                lastBucket_ = &buckets_[key];
-                lastBucketKey_ = key;
-            }
-            lastBucket_->push_back(entry);
-            ++indexEntries_;
-        }
 }
 
-size_t Surface::indexEntriesOf(const BoardRect& bounds) {
-    const BucketSpan span = spanOf(bounds);
-    return span.count() > kMostBucketsPerOp ? 1 : static_cast<size_t>(span.count());
+size_t Surface::indexEntriesOf(const DrawOp& op) {
+    size_t entries = 0;
+    const bool filed = bucketgrid::forEachBucketOf(op, [&](std::uint64_t) { ++entries; });
+    return filed ? entries : 1;
 }
 
 void Surface::rebuildIndexIfStale() {
@@ -349,7 +317,6 @@ void Surface::opsMeeting(const BoardRect& area, float margin,
     out.clear();
     const BoardRect wide{area.left - margin, area.top - margin, area.right + margin,
                          area.bottom + margin};
-    const BucketSpan span = spanOf(wide);
     auto consider = [&](const IndexEntry& entry) {
         const SlotState& state = slots_[entry.slot];
         if (state.generation != entry.generation || !inPicture(entry.slot))
@@ -357,20 +324,19 @@ void Surface::opsMeeting(const BoardRect& area, float margin,
         if (!state.covered && meets(pool_[entry.slot].bounds, area, margin))
             out.push_back(state.position);
     };
-    if (span.count() > kMostBucketsPerQuery) {
+    const bool looked = bucketgrid::forEachBucketMeeting(wide, [&](std::uint64_t key) {
+        auto it = buckets_.find(key);
+        if (it != buckets_.end())
+            for (const IndexEntry& entry : it->second)
+                consider(entry);
+    });
+    if (!looked) {
         for (std::uint32_t k = 0; k < order_.size(); ++k) {
             if (!coveredAt(k) && meets(opAt(k).bounds, area, margin))
                 out.push_back(k);
         }
         return;
     }
-    for (std::int64_t bx = span.x0; bx <= span.x1; ++bx)
-        for (std::int64_t by = span.y0; by <= span.y1; ++by) {
-            auto it = buckets_.find(bucketKey(bx, by));
-            if (it != buckets_.end())
-                for (const IndexEntry& entry : it->second)
-                    consider(entry);
-        }
     for (const IndexEntry& entry : spanning_)
         consider(entry);
     // An operation over several buckets was found in each of them.

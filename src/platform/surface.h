@@ -169,8 +169,10 @@ public:
     // copy made when asked, for checking what was drawn.
     const std::vector<DrawOp>& displayList() const;
     // The positions in drawing order of the operations not covered whose bounds, widened by
-    // margin board units, meet area; in drawing order. Answered from a grid of buckets, so a
-    // small area costs what lies near it, not what the whole board holds.
+    // margin board units, meet area; in drawing order. A long line whose bounds meet it but
+    // which passes wide of it (outside the squares of 1,024 units that the area meets) may be
+    // left out: it paints nothing there. Answered from a grid of buckets, so a small area costs
+    // what lies near it, not what the whole board holds.
     void opsMeeting(const BoardRect& area, float margin, std::vector<std::uint32_t>& out) const;
     // At least the widest pen of any operation drawn since the last clear, in pixels (the
     // drawings moved into this picture from the last one may have had wider ones).
@@ -219,7 +221,7 @@ private:
     // A slot whose operation left the picture for good: its index entries go stale.
     void freeSlot(std::uint32_t slot);
     void freeUnreplayed(size_t upTo);
-    static size_t indexEntriesOf(const BoardRect& bounds);
+    static size_t indexEntriesOf(const DrawOp& op);
     void rebuildIndexIfStale();
     struct Layer {
         size_t begin = 0, end = 0; // positions in the picture
@@ -259,10 +261,10 @@ private:
     size_t previousTaken_ = 0;
     std::uint64_t clears_ = 0;
     int widestPen_ = 0;
-    // Grid of square buckets of kBucketSize board units: each holds the slots of the
-    // operations whose bounds meet it, with the slot's generation when filed. Operations
-    // spanning many buckets are kept apart. Entries of freed slots stay until stale ones
-    // outnumber the live ones, and the index is filed again.
+    // The buckets of the grid (platform/bucketgrid.h): each holds the slots of the operations
+    // filed in it, with the slot's generation when filed. Operations no bucket holds are kept
+    // apart. Entries of freed slots stay until stale ones outnumber the live ones, and the
+    // index is filed again.
     struct IndexEntry {
         std::uint32_t slot, generation;
     };

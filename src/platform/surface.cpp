@@ -1,9 +1,9 @@
 #include "platform/surface.h"
 
-#include "platform/bucketgrid.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/bucketgrid.h"
 
 namespace virlo {
 

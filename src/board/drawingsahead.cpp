@@ -18,6 +18,14 @@ size_t chunksFor(size_t items, size_t perChunk) {
     return (items + perChunk - 1) / perChunk;
 }
 
+// The state a drawing that ends with leave leaves the surface in, begun in the state it is in.
+template <class Leave> DrawingState stateLeftOn(const Surface& canvas, Leave&& leave) {
+    Surface probe = canvas.measuringCopy(canvas.metrics());
+    DrawingState::of(canvas).restore(probe);
+    leave(probe);
+    return DrawingState::of(probe);
+}
+
 } // namespace
 
 void DrawingsAhead::setThreads(unsigned threads, int fromCells) {
@@ -43,7 +51,7 @@ bool DrawingsAhead::startCells(App& app) {
     finish();
     threads_ = threadsAsked_;
     if (threads_ == 0) {
-        // As many as the machine runs at once; beyond eight, measuring text gains little.
+        // As many as this process may run at once; beyond eight, measuring text gains little.
         threads_ = std::clamp(processorsToUse(), 1u, 8u);
     }
     const int count = app.store.itemList.count();
@@ -57,10 +65,8 @@ bool DrawingsAhead::startCells(App& app) {
     }
     // Every cell is drawn ahead from the state any drawn cell leaves; the first cell, drawn
     // from another, is drawn again in its turn.
-    Surface probe = app.canvas.measuringCopy(app.canvas.metrics());
-    DrawingState::of(app.canvas).restore(probe);
-    leaveAsCellDrawingDoes(probe, app.state);
-    cellStart_ = DrawingState::of(probe);
+    cellStart_ =
+        stateLeftOn(app.canvas, [&](Surface& probe) { leaveAsCellDrawingDoes(probe, app.state); });
     makeWorkers(app, cellStart_);
 
     cells_.clear();
@@ -157,10 +163,7 @@ void DrawingsAhead::startLinks(App& app) {
             cell && cell->placed ? cell->parsedBox : readBox(sizes.line(static_cast<int>(i)));
     }
     takeDrawnCellBoxes(app, boxes_);
-    Surface probe = app.canvas.measuringCopy(app.canvas.metrics());
-    DrawingState::of(app.canvas).restore(probe);
-    leaveAsLinkDrawingDoes(probe);
-    linkStart_ = DrawingState::of(probe);
+    linkStart_ = stateLeftOn(app.canvas, leaveAsLinkDrawingDoes);
     for (Worker& worker : workers_)
         linkStart_.restore(*worker.surface);
     links_.clear();
@@ -184,12 +187,6 @@ void DrawingsAhead::keepMeasuredLayouts(App& app) {
                 app.cellLayouts->keep(cell.name, cell.description, std::move(*cell.measured));
         chunk = Chunk<Cell>();
     }
-}
-
-void DrawingsAhead::linksDrawn() {
-    if (keeper_.joinable())
-        keeper_.join();
-    finish();
 }
 
 void DrawingsAhead::drawLinks(App& app, unsigned worker, size_t chunk) {

@@ -31,8 +31,8 @@ public:
     ~DrawingsAhead() { finish(); }
     DrawingsAhead(const DrawingsAhead&) = delete;
     DrawingsAhead& operator=(const DrawingsAhead&) = delete;
-    // threads in all, the redraw's own among them (0: as many as the machine runs at once, at
-    // most eight); only for boards of at least fromCells cells.
+    // threads in all, the redraw's own among them (0: as many as this process may run at once,
+    // at most eight); only for boards of at least fromCells cells.
     void setThreads(unsigned threads, int fromCells);
 
     // Starts on the cells when the board has enough of them and text can be measured on other
@@ -51,10 +51,8 @@ public:
     // Puts link j's drawing in the picture and writes its box record, as drawLink would; false,
     // and nothing done, when it must be drawn afresh.
     bool placeLink(App& app, int j);
-    // Once the links are in: waits for the layouts to be kept, and lets go of the rest.
-    void linksDrawn();
-
-    // Stops and lets go of everything.
+    // Stops, waits for the layouts to be kept, and lets go of everything: once the links are
+    // in, or when the redraw ends.
     void finish();
 
 private:

@@ -12,8 +12,8 @@ void redrawAll(App& app);
 // Off, everything is drawn afresh; the picture and the box records are the same either way.
 void setDrawingReuse(App& app, bool on);
 
-// How a redraw that reuses nothing draws ahead: on threads in all (0: as many as the machine
-// runs at once, at most eight; 1: none), for boards of at least fromCells cells (1,000 by
+// How a redraw that reuses nothing draws ahead: on threads in all (0: as many as this process
+// may run at once, at most eight; 1: none), for boards of at least fromCells cells (1,000 by
 // default). The picture and the box records are the same either way.
 void setDrawingAhead(App& app, unsigned threads, int fromCells);
 

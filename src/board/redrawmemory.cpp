@@ -58,7 +58,7 @@ void RedrawMemory::cellsDrawn(App& app) {
 }
 
 void RedrawMemory::linksDrawn() {
-    ahead_.linksDrawn();
+    ahead_.finish();
 }
 
 void RedrawMemory::end(App& app) {

@@ -27,9 +27,18 @@ void drawLinkIfPresent(App& app, int j) {
         drawLinks(app, j);
 }
 
+// A drag runs from the first move with the left button held on a selected cell to the left
+// button's release.
+bool dragging(const App& app) {
+    return app.canvas.demoRectangle().visible && app.state.selectedCell != -1;
+}
+
 } // namespace
 
 void canvas_MouseDown(App& app, int button, int shift, float x, float y) {
+    // Another button pressed during a drag is no press of its own: the drag goes on.
+    if (dragging(app))
+        return;
     State& s = app.state;
     Store& store = app.store;
     s.dragStartX = x;
@@ -110,11 +119,13 @@ void canvas_MouseMove(App& app, int button, int shift, float x, float y) {
 }
 
 void canvas_MouseUp(App& app, int button, int shift, float x, float y) {
-    (void)button;
     (void)shift;
     State& s = app.state;
     Store& store = app.store;
-    if (app.canvas.demoRectangle().visible && s.selectedCell != -1) {
+    // The drag belongs to the left button; another one let go meanwhile leaves it as it is.
+    if (dragging(app) && button != kLeft)
+        return;
+    if (dragging(app)) {
         const int i = s.selectedCell;
         const std::string& item = store.itemList.line(i);
         const float newX = x + numberField(item, "positionX") - s.dragStartX;
@@ -140,6 +151,10 @@ void canvas_MouseUp(App& app, int button, int shift, float x, float y) {
         redrawAll(app); // which begins by clearing the board
         s.dragStartX = 0;
         s.dragStartY = 0;
+    } else if (app.canvas.demoRectangle().visible) {
+        // An outline whose cell lost the selection mid-drag goes with the release; left
+        // behind, it would make the next plain click a drop.
+        app.canvas.hideDemoRectangle();
     }
     app.toolkit.setPointerShape(PointerShape::Default);
 }

@@ -232,6 +232,61 @@ private slots:
         QVERIFY(!b.app().canvas.demoRectangle().visible);
     }
 
+    // Another button pressed and released while a cell is dragged leaves the drag as it was:
+    // releasing the left button drops the cell where the pointer is, the outline goes, and a
+    // later click without a move changes nothing.
+    void aSecondButtonDuringADragLeavesNoTrace_data() {
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("releasedFirst"); // the second button before the left one
+        QTest::newRow("right, released first") << kRight << true;
+        QTest::newRow("right, released after the left") << kRight << false;
+        QTest::newRow("middle, released first") << kMiddle << true;
+        QTest::newRow("middle, released after the left") << kMiddle << false;
+    }
+    void aSecondButtonDuringADragLeavesNoTrace() {
+        QFETCH(int, second);
+        QFETCH(bool, releasedFirst);
+        Board b;
+        canvas_MouseDown(b.app(), kLeft, 0, 45, 35);
+        canvas_MouseMove(b.app(), kLeft, 0, 50, 40);
+        canvas_MouseDown(b.app(), second, 0, 50, 40);
+        canvas_MouseMove(b.app(), kLeft | second, 0, 52, 42);
+        if (releasedFirst) {
+            canvas_MouseUp(b.app(), second, 0, 52, 42);
+            QCOMPARE(cellField(b.app(), 0, "positionX"), " 40"); // not dropped yet
+            canvas_MouseMove(b.app(), kLeft, 0, 55, 45);
+            canvas_MouseUp(b.app(), kLeft, 0, 55, 45);
+        } else {
+            canvas_MouseUp(b.app(), kLeft, 0, 55, 45);
+            canvas_MouseUp(b.app(), second, 0, 55, 45);
+        }
+        QCOMPARE(cellField(b.app(), 0, "positionX"), " 50");
+        QCOMPARE(cellField(b.app(), 0, "positionY"), " 40");
+        QVERIFY(!b.app().canvas.demoRectangle().visible);
+        QCOMPARE(b.state().selectedCell, 0);
+
+        b.state().isSaved = true;
+        const std::vector<std::string> before = b.store().itemList.lines();
+        b.click(kLeft, 0, 110, 55);
+        QCOMPARE(b.state().selectedCell, 1);
+        QVERIFY(b.state().isSaved);
+        QVERIFY(b.store().itemList.lines() == before);
+        QVERIFY(!b.app().canvas.demoRectangle().visible);
+    }
+
+    // An outline left without a selected cell (a key took the selection mid-drag) goes with
+    // the release, so the next click drops nothing.
+    void aReleaseWithoutSelectionHidesTheOutline() {
+        Board b;
+        canvas_MouseDown(b.app(), kLeft, 0, 45, 35);
+        canvas_MouseMove(b.app(), kLeft, 0, 50, 40);
+        b.state().selectedCell = -1;
+        canvas_MouseUp(b.app(), kLeft, 0, 50, 40);
+        QVERIFY(!b.app().canvas.demoRectangle().visible);
+        b.click(kLeft, 0, 110, 55);
+        QVERIFY(b.state().isSaved);
+    }
+
     void shiftClickLinksTheSelectedCell() {
         Board b;
         b.click(kLeft, 0, 45, 35);

@@ -125,8 +125,8 @@ std::string buildMethodHtml(const App& app, int i, const LinkedNames& links) {
     std::string out;
     out += htmlCell("<h1>" + htmlText(name) + "</h1>", false, false, false, false, 0, false);
     out += "<p><pre>" + htmlText(getTagValue(record, "shortDescription")) + "</pre></p>";
-    out += "<p><small><pre>" + htmlText(getTagValue(app.store, record, "longDescription")) +
-           "</pre></small></p>";
+    // The method's own slot: twin records would both find the first one's through the record.
+    out += "<p><small><pre>" + htmlText(app.store.getLongDescription(i)) + "</pre></small></p>";
     out += htmlCell("<h4>Bruker:</h4>", false, false, false, false, 0, false);
     out += linkedTable(app, links.targetsOf(name), fontFace);
     out += htmlCell("<h4>Brukes av:</h4>", false, false, false, false, 0, false);

@@ -44,7 +44,7 @@ std::string buildMethodText(const App& app, int i, const LinkedNames& links) {
     appendLine(out, "'" + name + "' blir brukt av:");
     appendNames(out, links.sourcesOf(name));
     appendLine(out, "Fremgangsmåte:");
-    appendLine(out, getTagValue(app.store, record, "longDescription"));
+    appendLine(out, app.store.getLongDescription(i)); // its own slot, even for twin records
     appendLine(out, "");
     appendLine(out, "*************");
     return out;

@@ -106,6 +106,21 @@ private slots:
                 std::string::npos);
     }
 
+    // Two byte-identical records are two methods: each page shows its own procedure, in the
+    // method's fragment and in the document.
+    void twinRecordsShowTheirOwnProcedures() {
+        test::ExportApp t;
+        t.method("m", "s", "first");
+        t.method("m", "s", "second");
+        QCOMPARE(t.a().store.itemList.line(0), t.a().store.itemList.line(1));
+        QVERIFY(buildMethodHtml(t.a(), 0).find("<pre>first</pre>") != std::string::npos);
+        QVERIFY(buildMethodHtml(t.a(), 1).find("<pre>second</pre>") != std::string::npos);
+        const std::string document = htmlDocument(t.a());
+        const size_t first = document.find("<pre>first</pre>");
+        QVERIFY(first != std::string::npos);
+        QVERIFY(document.find("<pre>second</pre>", first) != std::string::npos);
+    }
+
     void documentOfAnEmptyPlan() {
         test::ExportApp t;
         t.a().store.projectName = "P & Q";

@@ -45,6 +45,16 @@ private slots:
         QCOMPARE(buildMethodText(t.a(), 0), kExampleBlock);
     }
 
+    // Two byte-identical records are two methods, each with its own procedure.
+    void twinRecordsShowTheirOwnProcedures() {
+        test::ExportApp t;
+        t.method("m", "s", "first");
+        t.method("m", "s", "second");
+        QVERIFY(buildMethodText(t.a(), 0).find("Fremgangsmåte:\r\nfirst\r\n") != std::string::npos);
+        QVERIFY(buildMethodText(t.a(), 1).find("Fremgangsmåte:\r\nsecond\r\n") !=
+                std::string::npos);
+    }
+
     // Stored names are listed as they stand: repeated pairs twice, links to a method that is
     // gone, quotes and line breaks unchanged, and an empty procedure as an empty line.
     void linkedNamesAsStored() {

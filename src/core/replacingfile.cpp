@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,21 +73,51 @@ std::string freeTemporaryName(const std::string& folder) {
     return name;
 }
 
+// While a pipe is written, a reader that goes away would end the program with SIGPIPE. The
+// signal is held for the writes, and one they raised is taken back, so the write fails with
+// EPIPE and is reported like any other.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+        wasPending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~PipeSignalHeld() {
+        const timespec noWait{};
+        if (!wasPending_)
+            while (sigtimedwait(&pipe_, nullptr, &noWait) == SIGPIPE) {
+            }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t pipe_{}, previous_{};
+    bool wasPending_ = false;
+};
+
 } // namespace
 
 ReplacingFile::~ReplacingFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    discard();
+}
+
+// Closes the file; a temporary one is removed, a file written straight stays as it is.
+void ReplacingFile::discard() {
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    if (!straight_)
         ::unlink(temp_.c_str());
-    }
+    fd_ = -1;
 }
 
 bool ReplacingFile::fail(int errorNumber, std::string* reason) {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        ::unlink(temp_.c_str());
-        fd_ = -1;
-    }
+    discard();
     if (reason)
         *reason = systemErrorText(errorNumber);
     return false;
@@ -93,6 +125,7 @@ bool ReplacingFile::fail(int errorNumber, std::string* reason) {
 
 bool ReplacingFile::open(const std::string& path, std::string* reason, Links links, Backup backup) {
     mayWriteInPlace_ = false;
+    straight_ = false;
     backup_ = backup;
     path_ = path;
     int linkError = 0;
@@ -109,6 +142,8 @@ bool ReplacingFile::open(const std::string& path, std::string* reason, Links lin
             *reason = "Filen er skrivebeskyttet.";
         return false;
     }
+    if (exists_ && !S_ISREG(target.st_mode))
+        return openStraight(reason);
     mode_ = target.st_mode & 0777;
     owner_ = target.st_uid;
     group_ = target.st_gid;
@@ -126,6 +161,21 @@ bool ReplacingFile::open(const std::string& path, std::string* reason, Links lin
     return true;
 }
 
+// A device or a pipe cannot be replaced by a file and must not be: the bytes go into it. The
+// open does not wait for a pipe's reader; a pipe nobody reads is refused at once.
+bool ReplacingFile::openStraight(std::string* reason) {
+    straight_ = true;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0)
+        return fail(errno, reason);
+    // Once open, writes wait for a slow reader as usual.
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return fail(errno, reason);
+    buffer_.reserve(kBufferBytes);
+    return true;
+}
+
 bool ReplacingFile::write(std::string_view bytes, std::string* reason) {
     if (fd_ < 0)
         return fail(EBADF, reason);
@@ -137,6 +187,9 @@ bool ReplacingFile::write(std::string_view bytes, std::string* reason) {
 }
 
 bool ReplacingFile::flush(std::string_view bytes, std::string* reason) {
+    std::optional<PipeSignalHeld> held;
+    if (straight_)
+        held.emplace();
     if (const int error = writeAll(fd_, bytes))
         return fail(error, reason);
     if (bytes.data() == buffer_.data())
@@ -149,6 +202,8 @@ bool ReplacingFile::commit(std::string* reason) {
         return fail(EBADF, reason);
     if (!flush(buffer_, reason))
         return false;
+    if (straight_)
+        return commitStraight(reason);
     // An existing file keeps its permission bits and, where allowed, its owner; a new one gets
     // the usual permissions. Only the superuser may give a file away.
     mode_t mode = exists_ ? static_cast<mode_t>(mode_) : 0666;
@@ -178,6 +233,17 @@ bool ReplacingFile::commit(std::string* reason) {
         ::unlink(temp_.c_str());
         return fail(e, reason);
     }
+    return true;
+}
+
+// Pipes and most devices have nothing to flush to a disk, and say so with EINVAL.
+bool ReplacingFile::commitStraight(std::string* reason) {
+    if (::fsync(fd_) != 0 && errno != EINVAL)
+        return fail(errno, reason);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        return fail(errno, reason);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // A file that replaces its target only when complete: the bytes go to a temporary file beside
 // the target, which is flushed and renamed over it on commit. Anything short of a commit leaves
 // the previous file as it was and removes the temporary one. Every file the program writes
-// goes through here, whole or piece by piece.
+// goes through here, whole or piece by piece. A target that exists and is no regular file (a
+// device such as /dev/null, a named pipe) is written straight and never replaced.
 #pragma once
 
 #include <string>
@@ -27,7 +28,8 @@ public:
     ~ReplacingFile();
 
     // False with a Norwegian reason when the file may not be replaced: a folder, a file whose
-    // permission bits give this user no write access, or no temporary file beside it.
+    // permission bits give this user no write access, no temporary file beside it, or a pipe
+    // that nobody reads.
     bool open(const std::string& path, std::string* reason, Links links = Links::Follow,
               Backup backup = Backup::None);
     bool write(std::string_view bytes, std::string* reason);
@@ -39,8 +41,11 @@ public:
     const std::string& target() const { return path_; }
 
 private:
+    bool openStraight(std::string* reason);
     bool flush(std::string_view bytes, std::string* reason);
+    bool commitStraight(std::string* reason);
     bool fail(int errorNumber, std::string* reason);
+    void discard();
     void keepPrevious() const;
 
     std::string path_; // the file replaced, links followed
@@ -52,6 +57,7 @@ private:
     unsigned mode_ = 0; // of the existing file
     unsigned owner_ = 0, group_ = 0;
     bool mayWriteInPlace_ = false;
+    bool straight_ = false; // the target itself is written, without a temporary file
 };
 
 } // namespace virlo

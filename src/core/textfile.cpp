@@ -33,12 +33,20 @@ std::string systemErrorText(int e) {
         return "Filnavnet er for langt.";
     case EIO:
         return "Inn- eller utlesing feilet.";
+    case EFBIG:
+        return "Filen blir for stor for stedet den skal lagres.";
+    case ENXIO:
+        return "Ingen leser fra rørledningen, eller enheten finnes ikke.";
+    case EPIPE:
+        return "Den som leste fra rørledningen, sluttet før alt var skrevet.";
     default:
         return std::string("Systemfeil: ") + std::strerror(e);
     }
 }
 
 namespace {
+constexpr const char* kNotARegularFile = "Navnet er ikke en vanlig fil.";
+
 void setReason(std::string* reason, int e) {
     if (reason)
         *reason = systemErrorText(e);
@@ -46,15 +54,25 @@ void setReason(std::string* reason, int e) {
 } // namespace
 
 std::optional<std::string> readFileBytes(const std::string& path, std::string* reason) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file has an end: a device may give bytes for ever and a pipe may never
+    // give any. The open does not wait for a pipe's writer, and what was opened is looked at
+    // before anything is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         setReason(reason, errno);
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
         ::close(fd);
-        setReason(reason, EISDIR);
+        setReason(reason, e);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (reason)
+            *reason = S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : kNotARegularFile;
         return std::nullopt;
     }
     // The size now is only a hint: the file may grow or shrink while it is read. It is read

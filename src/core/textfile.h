@@ -12,7 +12,8 @@
 
 namespace virlo {
 
-// The bytes of a whole file; nullopt with a reason when it cannot be read.
+// The bytes of a whole file; nullopt with a reason when it cannot be read or is no regular
+// file (a folder, a device, a pipe), which is never waited for or read.
 std::optional<std::string> readFileBytes(const std::string& path, std::string* reason = nullptr);
 // A whole Windows-1252 file as UTF-8 text.
 std::optional<std::string> readTextFile(const std::string& path, std::string* reason = nullptr);

@@ -29,7 +29,7 @@ void useSettingsBesideProject(App& app, const std::string& project) {
     readConfig(app);
 }
 
-bool loadProject(App& app, const std::string& project) {
+bool loadProject(App& app, const HeadlessToolkit& toolkit, const std::string& project) {
     if (!fileExists(project)) {
         printError("Prosjektfilen '" + project + "' finnes ikke.");
         return false;
@@ -43,7 +43,15 @@ bool loadProject(App& app, const std::string& project) {
     useSettingsBesideProject(app, project);
     app.state.currentFileName = fileNameOf(project);
     app.state.currentFileFolder = directoryOf(project);
+    // While it loads, the reader speaks only to say that the text is no plan it can read as
+    // it stands (its settings are missing or out of range, as in any file that is no plan);
+    // the program shows that and goes on, the exporter writes nothing from such a file.
+    const int shownBefore = toolkit.messagesShown();
     loadAndReleaseProjectText(app, std::move(*doc));
+    if (toolkit.messagesShown() != shownBefore) {
+        printError("Ingenting ble skrevet fra '" + project + "'.");
+        return false;
+    }
     return true;
 }
 
@@ -103,7 +111,7 @@ int runExport(const ExportOptions& options, const std::string& programPath) {
     QtTextMetrics metrics;
     App app(toolkit, metrics);
     startBoard(app, {programPath, ""});
-    if (!loadProject(app, options.project))
+    if (!loadProject(app, toolkit, options.project))
         return 1;
     zoomTo(app, options.zoom);
 

@@ -1,8 +1,6 @@
 #include "cli/exportoptions.h"
 
-#include <cmath>
-
-#include "core/numbers.h"
+#include <regex>
 
 namespace virlo {
 namespace {
@@ -25,28 +23,37 @@ bool fail(std::string* reason, const std::string& text) {
     return false;
 }
 
-// The board's zoom steps: 1.0 to 3.0 by 0.5. A decimal comma is taken as well.
-bool parseZoom(std::string text, float* zoom) {
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    const double value = numberValue(text);
-    const double steps = value * 2;
-    if (text.empty() || !(value >= 1 && value <= 3) || steps != std::floor(steps))
+// The board's zoom steps, 1.0 to 3.0 by 0.5, written as one number ("2", "2.0", "2,50"): a
+// decimal comma is taken as well, and nothing may follow the number.
+bool parseZoom(const std::string& text, float* zoom) {
+    static const std::regex step(R"(0*([1-3])([.,](0+|50*))?)");
+    std::smatch parts;
+    if (!std::regex_match(text, parts, step))
         return false;
-    // numberValue reads a leading number and ignores the rest; the whole text must be one.
-    if (text.find_first_not_of("0123456789.") != std::string::npos)
+    const bool half = parts[3].length() > 0 && parts[3].str()[0] == '5';
+    const float value = static_cast<float>(parts[1].str()[0] - '0') + (half ? 0.5f : 0.0f);
+    if (value > 3)
         return false;
-    *zoom = static_cast<float>(value);
+    *zoom = value;
     return true;
 }
 
 } // namespace
 
+const char* outputOptionName(OutputKind kind) {
+    for (const OutputOption& o : kOutputOptions)
+        if (o.kind == kind)
+            return o.name;
+    return "";
+}
+
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
                                                 std::string* reason) {
     ExportOptions options;
     bool projectGiven = false;
+    // The option that took the last argument as its file, when one did: the project may well
+    // have been meant there.
+    std::string lastArgumentTakenBy;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -67,8 +74,11 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             auto takeValue = [&]() -> std::optional<std::string> {
                 if (value)
                     return value;
-                if (i + 1 < args.size())
+                if (i + 1 < args.size()) {
+                    if (i + 2 == args.size())
+                        lastArgumentTakenBy = arg;
                     return args[++i];
+                }
                 return std::nullopt;
             };
             if (arg == "--zoom") {
@@ -109,6 +119,13 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
         }
         options.project = arg;
         projectGiven = true;
+    }
+    if (!projectGiven && !lastArgumentTakenBy.empty()) {
+        fail(reason, "Ingen prosjektfil oppgitt: '" + args.back() +
+                         "' ble tatt som filnavnet til " + lastArgumentTakenBy +
+                         ". Mangler filnavnet etter " + lastArgumentTakenBy +
+                         "? Se virlo-export --help.");
+        return std::nullopt;
     }
     if (!projectGiven) {
         fail(reason, "Ingen prosjektfil oppgitt. Se virlo-export --help.");

@@ -26,6 +26,9 @@ struct ExportOptions {
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
                                                 std::string* reason);
 
+// The option that asks for an output of this kind ("--png").
+const char* outputOptionName(OutputKind kind);
+
 // The text of --help.
 std::string exportUsage();
 

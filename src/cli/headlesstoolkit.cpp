@@ -17,6 +17,7 @@ void printError(const std::string& text) {
 Answer HeadlessToolkit::messageBox(const std::string& text, const std::string&, MessageIcon,
                                    MessageButtons buttons) {
     printError(text);
+    ++messagesShown_;
     // Nobody is there to answer: a question gets the answer that changes nothing.
     switch (buttons) {
     case MessageButtons::Ok:

@@ -50,8 +50,12 @@ public:
     bool saveSurfaceBitmap(const Surface& surface, const std::string& path,
                            std::string* reason) override;
 
+    // How many messages have been printed so far.
+    int messagesShown() const { return messagesShown_; }
+
 private:
     std::string caption_ = "Virlo";
+    int messagesShown_ = 0;
 };
 
 // "virlo-export: " and the text on standard error.

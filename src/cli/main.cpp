@@ -8,8 +8,22 @@
 #include "cli/exporter.h"
 #include "cli/exportoptions.h"
 #include "cli/headlesstoolkit.h"
+#include "cli/outputclash.h"
+
+namespace {
+
+// Qt's own warnings (a painter that could not begin on a picture too big to draw says so for
+// every stroke) are not for the user: the exporter says what went wrong in its own words.
+// A fatal one is still printed, as the program ends with it.
+void keepOnlyFatalQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg)
+        std::cerr << text.toLocal8Bit().constData() << '\n';
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler(keepOnlyFatalQtMessages);
     // Fonts and painting need a Gui application, but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -31,6 +45,10 @@ int main(int argc, char** argv) {
     if (options->version) {
         std::cout << "virlo-export 0.1\n";
         return 0;
+    }
+    if (const std::optional<std::string> clash = virlo::outputClash(*options)) {
+        virlo::printError(*clash);
+        return 2;
     }
     return virlo::runExport(*options, QGuiApplication::applicationFilePath().toStdString());
 }

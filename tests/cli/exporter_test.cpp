@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <unistd.h>
 
 #include "board/view.h"
 #include "core/codec.h"
@@ -30,6 +32,10 @@ struct Run {
 Run runExporter(const QStringList& args, const QString& folder) {
     QProcess p;
     p.setWorkingDirectory(folder);
+    // Without it Qt warns on every start, so a warning let through shows in every run.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    p.setProcessEnvironment(env);
     p.start(VIRLO_EXPORT_PATH, args);
     p.waitForFinished(60000);
     Run r;
@@ -42,6 +48,19 @@ Run runExporter(const QStringList& args, const QString& folder) {
 QByteArray contents(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Qt's own warnings begin with the name of the class that gives them.
+bool hasQtWarning(const QString& err) {
+    static const QRegularExpression warning(QStringLiteral("^Q[A-Za-z]+(::\\w+)*: "),
+                                            QRegularExpression::MultilineOption);
+    return err.contains(warning);
 }
 
 // The fixture in a folder of its own, and the program that opened it from its command line.
@@ -86,6 +105,9 @@ private slots:
                  contents(plan.path("own.txt")));
         QCOMPARE(runExporter({"--html", "-", "plan.vlp"}, plan.dir.path()).out,
                  contents(plan.path("own.html")));
+        // Standard output takes one after the other.
+        QCOMPARE(runExporter({"--text", "-", "--html", "-", "plan.vlp"}, plan.dir.path()).out,
+                 contents(plan.path("own.txt")) + contents(plan.path("own.html")));
     }
 
     void bitmapIsTheProgramsAtEveryZoom_data() {
@@ -163,38 +185,91 @@ private slots:
 
     void failuresSayWhy_data() {
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
         QTest::newRow("missing project")
-            << QStringList{"--text", "o.txt", "none.vlp"} << "finnes ikke";
+            << QStringList{"--text", "o.txt", "none.vlp"} << 1 << "finnes ikke";
         QTest::newRow("unreadable project")
-            << QStringList{"--text", "o.txt", "folder.vlp"} << "kan ikke åpnes";
+            << QStringList{"--text", "o.txt", "folder.vlp"} << 1 << "kan ikke åpnes";
+        QTest::newRow("noise as project")
+            << QStringList{"--text", "o.txt", "noise.vlp"} << 1 << "parsing";
+        QTest::newRow("empty project")
+            << QStringList{"--png", "o.png", "empty.vlp"} << 1 << "parsing";
         QTest::newRow("unwritable text")
-            << QStringList{"--text", "nofolder/o.txt", "plan.vlp"} << "nofolder/o.txt";
+            << QStringList{"--text", "nofolder/o.txt", "plan.vlp"} << 1 << "nofolder/o.txt";
         QTest::newRow("unwritable picture")
-            << QStringList{"--png", "folder.vlp", "plan.vlp"} << "folder.vlp";
-        QTest::newRow("unknown option") << QStringList{"--jpeg", "o.jpg", "plan.vlp"} << "Ukjent";
-        QTest::newRow("bad zoom") << QStringList{"--zoom", "1.25", "--text", "o.txt", "plan.vlp"}
-                                  << "zoom";
+            << QStringList{"--png", "folder.vlp", "plan.vlp"} << 1 << "folder.vlp";
+        QTest::newRow("picture too big to draw")
+            << QStringList{"--png", "o.png", "big.vlp"} << 1 << "minne";
+        QTest::newRow("unknown option")
+            << QStringList{"--jpeg", "o.jpg", "plan.vlp"} << 2 << "Ukjent";
+        QTest::newRow("zoom between steps")
+            << QStringList{"--zoom", "1.25", "--text", "o.txt", "plan.vlp"} << 2 << "zoom";
+        for (const char* zoom : {"1.5.3", "2..0", "2.0.0.0", "2.", "+2", "2e0", "3.5"})
+            QTest::addRow("zoom %s", zoom)
+                << QStringList{"--zoom", zoom, "--text", "o.txt", "plan.vlp"} << 2 << zoom;
         QTest::newRow("zoom without value")
-            << QStringList{"plan.vlp", "--text", "o.txt", "--zoom"} << "--zoom";
-        QTest::newRow("no output") << QStringList{"plan.vlp"} << "utdata";
-        QTest::newRow("no project") << QStringList{"--text", "o.txt"} << "prosjektfil";
+            << QStringList{"plan.vlp", "--text", "o.txt", "--zoom"} << 2 << "--zoom";
+        QTest::newRow("no output") << QStringList{"plan.vlp"} << 2 << "utdata";
+        QTest::newRow("no project") << QStringList{"--text", "o.txt"} << 2 << "prosjektfil";
+        QTest::newRow("output forgotten") << QStringList{"--text", "plan.vlp"} << 2
+                                          << "'plan.vlp' ble tatt som filnavnet til --text";
         QTest::newRow("two projects")
-            << QStringList{"--text", "o.txt", "plan.vlp", "plan.vlp"} << "én";
+            << QStringList{"--text", "o.txt", "plan.vlp", "plan.vlp"} << 2 << "én";
         QTest::newRow("picture to standard output")
-            << QStringList{"--bmp", "-", "plan.vlp"} << "standard ut";
+            << QStringList{"--bmp", "-", "plan.vlp"} << 2 << "standard ut";
+        // The plan itself as an output, under any of its names.
+        QTest::newRow("text over the plan")
+            << QStringList{"--text", "plan.vlp", "plan.vlp"} << 2 << "'plan.vlp'";
+        QTest::newRow("html over the plan spelt otherwise")
+            << QStringList{"--html", "./plan.vlp", "plan.vlp"} << 2 << "'./plan.vlp'";
+        QTest::newRow("bmp through a link")
+            << QStringList{"--bmp", "link.vlp", "plan.vlp"} << 2 << "'link.vlp'";
+        QTest::newRow("png through a folder and back")
+            << QStringList{"--png", "sub/../plan.vlp", "plan.vlp"} << 2 << "'sub/../plan.vlp'";
+        QTest::newRow("svg over a hard link")
+            << QStringList{"--svg", "hard.vlp", "plan.vlp"} << 2 << "'hard.vlp'";
+        QTest::newRow("pdf over the plan read through a link")
+            << QStringList{"--pdf=plan.vlp", "link.vlp"} << 2 << "'plan.vlp'";
+        // One file for two outputs keeps only the last.
+        QTest::newRow("two pictures in one file")
+            << QStringList{"--png", "a.png", "--svg", "a.png", "plan.vlp"} << 2 << "'a.png'";
+        QTest::newRow("two spellings of one new file")
+            << QStringList{"--text", "o.txt", "--html", "sub/../o.txt", "plan.vlp"} << 2
+            << "'sub/../o.txt'";
+        QTest::newRow("two outputs over an existing file")
+            << QStringList{"--text", "noise.vlp", "--html", "noise.vlp", "plan.vlp"} << 2
+            << "'noise.vlp'";
     }
     void failuresSayWhy() {
         QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
         QFETCH(QString, said);
         QTemporaryDir dir;
-        QFile::copy(QString::fromStdString(test::testDataPath("exports.vlp")),
-                    dir.filePath("plan.vlp"));
+        const QByteArray plan = contents(QString::fromStdString(test::testDataPath("exports.vlp")));
+        writeFile(dir.filePath("plan.vlp"), plan);
+        QVERIFY(QFile::link("plan.vlp", dir.filePath("link.vlp")));
+        QVERIFY(::link(qPrintable(dir.filePath("plan.vlp")),
+                       qPrintable(dir.filePath("hard.vlp"))) == 0);
         QDir(dir.path()).mkdir("folder.vlp");
+        QDir(dir.path()).mkdir("sub");
+        QByteArray noise;
+        for (int i = 0; i < 4096; ++i)
+            noise += static_cast<char>((i * 37) % 256);
+        writeFile(dir.filePath("noise.vlp"), noise);
+        writeFile(dir.filePath("empty.vlp"), {});
+        // A cell so far out that the board makes a picture too big for memory.
+        writeFile(dir.filePath("big.vlp"),
+                  QByteArray(plan).replace("<positionX> 220<", "<positionX> 3000000<"));
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System);
+
         Run r = runExporter(args, dir.path());
-        QVERIFY(r.exitCode > 0);
-        QVERIFY2(r.err.contains("virlo-export: ") && r.err.contains(said), qPrintable(r.err));
-        QVERIFY(!QFile::exists(dir.filePath("o.txt")));
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.err.startsWith("virlo-export: ") && r.err.contains(said), qPrintable(r.err));
+        QVERIFY2(!hasQtWarning(r.err), qPrintable(r.err));
+        QCOMPARE(contents(dir.filePath("plan.vlp")), plan);
+        QCOMPARE(contents(dir.filePath("noise.vlp")), noise);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System), before);
     }
 };
 

@@ -1,0 +1,65 @@
+#include "cli/outputclash.h"
+
+#include <sys/stat.h>
+#include <vector>
+
+#include "core/paths.h"
+
+namespace virlo {
+namespace {
+
+// Where a path leads: an existing file by its device and inode, links followed; a file still
+// to be made by its folder's device and inode and its name there.
+struct Place {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+    bool exists = false;
+    bool regular = false;
+    bool operator==(const Place& other) const {
+        return device == other.device && inode == other.inode && name == other.name;
+    }
+};
+
+std::optional<Place> placeOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return Place{st.st_dev, st.st_ino, {}, true, S_ISREG(st.st_mode)};
+    const std::string folder = directoryOf(path);
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
+        return std::nullopt; // no folder to make it in: writing it fails and says so
+    return Place{st.st_dev, st.st_ino, fileNameOf(path), false, false};
+}
+
+// Two outputs into one place leave only the later one when it is a file that is replaced.
+bool isReplaced(const Place& place) {
+    return !place.exists || place.regular;
+}
+
+} // namespace
+
+std::optional<std::string> outputClash(const ExportOptions& options) {
+    const std::optional<Place> plan = placeOf(options.project);
+    std::vector<std::pair<Place, const Output*>> seen;
+    for (const Output& output : options.outputs) {
+        if (output.path == "-")
+            continue;
+        const std::optional<Place> place = placeOf(output.path);
+        if (!place)
+            continue;
+        if (plan && plan->exists && *place == *plan)
+            return "Filen '" + output.path + "' (" + outputOptionName(output.kind) +
+                   ") er prosjektfilen '" + options.project +
+                   "' selv; den blir ikke skrevet over. Oppgi en annen fil.";
+        for (const auto& [earlier, by] : seen)
+            if (*place == earlier && isReplaced(*place))
+                return "Filen '" + output.path + "' er oppgitt både for " +
+                       outputOptionName(by->kind) + " ('" + by->path + "') og for " +
+                       outputOptionName(output.kind) +
+                       "; den siste ville erstattet den første. Oppgi to forskjellige filer.";
+        seen.emplace_back(*place, &output);
+    }
+    return std::nullopt;
+}
+
+} // namespace virlo

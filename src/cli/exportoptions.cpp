@@ -153,7 +153,8 @@ std::string exportUsage() {
            "  --help       denne teksten\n"
            "  --version    programmets versjon\n"
            "\n"
-           "FIL - skriver teksten eller HTML-dokumentet til standard ut.\n";
+           "FIL - skriver teksten eller HTML-dokumentet til standard ut, flere etter hverandre.\n"
+           "Ingen utdata kan være prosjektfilen, og to utdata kan ikke dele en fil.\n";
 }
 
 } // namespace virlo

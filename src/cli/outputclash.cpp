@@ -1,6 +1,7 @@
 #include "cli/outputclash.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/paths.h"
@@ -21,19 +22,37 @@ struct Place {
     }
 };
 
+Place existingPlace(const struct stat& st) {
+    return Place{st.st_dev, st.st_ino, {}, true, S_ISREG(st.st_mode)};
+}
+
 std::optional<Place> placeOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
-        return Place{st.st_dev, st.st_ino, {}, true, S_ISREG(st.st_mode)};
+        return existingPlace(st);
     const std::string folder = directoryOf(path);
     if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
         return std::nullopt; // no folder to make it in: writing it fails and says so
     return Place{st.st_dev, st.st_ino, fileNameOf(path), false, false};
 }
 
+// Standard output, which a shell may have opened on any file ("-" >> plan.vlp).
+std::optional<Place> standardOutputPlace() {
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0)
+        return std::nullopt;
+    return existingPlace(st);
+}
+
 // Two outputs into one place leave only the later one when it is a file that is replaced.
 bool isReplaced(const Place& place) {
     return !place.exists || place.regular;
+}
+
+// "filen 'a.png' (--png)", "standard ut (--text)".
+std::string named(const Output& output) {
+    const std::string option = std::string(" (") + outputOptionName(output.kind) + ")";
+    return (output.path == "-" ? "standard ut" : "filen '" + output.path + "'") + option;
 }
 
 } // namespace
@@ -42,21 +61,20 @@ std::optional<std::string> outputClash(const ExportOptions& options) {
     const std::optional<Place> plan = placeOf(options.project);
     std::vector<std::pair<Place, const Output*>> seen;
     for (const Output& output : options.outputs) {
-        if (output.path == "-")
-            continue;
-        const std::optional<Place> place = placeOf(output.path);
+        const bool toStandardOutput = output.path == "-";
+        const std::optional<Place> place =
+            toStandardOutput ? standardOutputPlace() : placeOf(output.path);
         if (!place)
             continue;
         if (plan && plan->exists && *place == *plan)
-            return "Filen '" + output.path + "' (" + outputOptionName(output.kind) +
-                   ") er prosjektfilen '" + options.project +
-                   "' selv; den blir ikke skrevet over. Oppgi en annen fil.";
+            return "Prosjektfilen '" + options.project + "' er også oppgitt som utdata, " +
+                   named(output) + "; den blir ikke skrevet over. Oppgi en annen fil.";
         for (const auto& [earlier, by] : seen)
-            if (*place == earlier && isReplaced(*place))
-                return "Filen '" + output.path + "' er oppgitt både for " +
-                       outputOptionName(by->kind) + " ('" + by->path + "') og for " +
-                       outputOptionName(output.kind) +
-                       "; den siste ville erstattet den første. Oppgi to forskjellige filer.";
+            if (*place == earlier && isReplaced(*place) && !(toStandardOutput && by->path == "-"))
+                return "Samme fil er oppgitt for to utdata, " + named(*by) + " og " +
+                       named(output) +
+                       "; den siste ville erstattet den første. Oppgi to "
+                       "forskjellige filer.";
         seen.emplace_back(*place, &output);
     }
     return std::nullopt;

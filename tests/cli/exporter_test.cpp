@@ -173,6 +173,34 @@ private slots:
             QSKIP("pdftotext (poppler-utils) is not installed; the PDF's text was not read");
     }
 
+    // Standard output opened by the shell on a file: the plan ("… >> plan.vlp" would add the
+    // summary to it) or a file another output replaces.
+    void standardOutputIntoAFile_data() {
+        QTest::addColumn<QString>("standardOutput");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("appended to the plan")
+            << "plan.vlp" << QStringList{"--text", "-", "plan.vlp"} << 2;
+        QTest::newRow("a file another output replaces")
+            << "out.txt" << QStringList{"--text", "-", "--html", "out.txt", "plan.vlp"} << 2;
+        QTest::newRow("two outputs one after the other")
+            << "out.txt" << QStringList{"--text", "-", "--html", "-", "plan.vlp"} << 0;
+    }
+    void standardOutputIntoAFile() {
+        QFETCH(QString, standardOutput);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        Plan plan;
+        const QByteArray before = contents(plan.path("plan.vlp"));
+        QProcess p;
+        p.setWorkingDirectory(plan.dir.path());
+        p.setStandardOutputFile(plan.path(standardOutput), QIODevice::Append);
+        p.start(VIRLO_EXPORT_PATH, args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), exitCode);
+        QCOMPARE(contents(plan.path("plan.vlp")), before);
+    }
+
     void helpAndVersion() {
         QTemporaryDir dir;
         Run help = runExporter({"--help"}, dir.path());

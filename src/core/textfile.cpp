@@ -142,30 +142,46 @@ int writeAll(int fd, std::string_view bytes) {
 
 namespace {
 
-// For a folder that takes no new files: the file itself is rewritten. Its old content is gone
-// once this starts, so it is the last resort.
+constexpr const char* kPartlyRewritten =
+    "\nFilen ble skrevet om bare delvis, så det som sto i den fra før, kan være tapt. Lagre i en "
+    "annen fil.";
+
+// Room on the disk for the file's first length bytes, 0 or the error number. Bytes already
+// there are kept.
+int reserve(int fd, size_t length) {
+    if (length == 0)
+        return 0;
+    int error = 0;
+    do
+        error = ::posix_fallocate(fd, 0, static_cast<off_t>(length));
+    while (error == EINTR);
+    return error;
+}
+
+// For a folder that takes no new files: the file itself is rewritten. Its whole new length is
+// reserved first, so a disk without room for it refuses before any old byte is overwritten;
+// a failure after that may leave the file half old, half new, and says so.
 bool writeInPlace(const std::string& path, std::string_view bytes, std::string* reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == EACCES) // a file this user may write but not read
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         setReason(reason, errno);
         return false;
     }
-    if (const int error = writeAll(fd, bytes)) {
+    if (const int error = reserve(fd, bytes.size())) {
         ::close(fd);
         setReason(reason, error);
         return false;
     }
-    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
-        const int e = errno;
-        ::close(fd);
-        setReason(reason, e);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        setReason(reason, errno);
-        return false;
-    }
-    return true;
+    int error = writeAll(fd, bytes);
+    if (error == 0 && (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0))
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0 && reason)
+        *reason = systemErrorText(error) + kPartlyRewritten;
+    return error == 0;
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "core/textfile.h"
+#include "support/filesizelimit.h"
+#include "support/lockedfolder.h"
 #include "support/testmain.h"
 
 using namespace virlo;
@@ -131,21 +134,53 @@ private slots:
     }
 
     // A folder that takes no new files, holding a file that can be written: the file is
-    // written in place. The superuser is never refused a new file, so this runs for users.
+    // written in place. A disk without room for the new text refuses before the old one is
+    // touched; one that fails part-way says that the old text may be lost.
+    void aLockedFolderWithAWritableFileIsWrittenInPlace_data() {
+        QTest::addColumn<int>("oldLength");
+        QTest::addColumn<int>("newLength");
+        QTest::addColumn<int>("room");       // the most a file may hold; 0 for no limit
+        QTest::addColumn<QString>("reason"); // empty when the write succeeds
+        QTest::addColumn<bool>("oldKept");
+        QTest::newRow("shorter text") << 40 << 3 << 0 << "" << false;
+        QTest::newRow("longer text") << 40 << 9000 << 0 << "" << false;
+        QTest::newRow("no room for the new text")
+            << 40 << 9000 << 4096 << "Filen blir for stor for stedet den skal lagres." << true;
+        QTest::newRow("the disk fails part-way")
+            << 9000 << 6000 << 4096
+            << "Filen blir for stor for stedet den skal lagres.\nFilen ble skrevet om bare delvis, "
+               "så det som sto i den fra før, kan være tapt. Lagre i en annen fil."
+            << false;
+    }
     void aLockedFolderWithAWritableFileIsWrittenInPlace() {
-        if (::geteuid() == 0)
-            QSKIP("the superuser may make files in any folder");
-        QTemporaryDir dir;
-        const std::string folder = dir.path().toStdString() + "/locked";
-        QDir(dir.path()).mkpath("locked");
-        const std::string path = folder + "/plan.vlp";
-        put(path, "an old text longer than the new one", 0644);
-        ::chmod(folder.c_str(), 0555);
-        std::string reason;
-        const bool written = writeFileSafely(path, "new", &reason);
-        ::chmod(folder.c_str(), 0755);
-        QVERIFY2(written, reason.c_str());
-        QCOMPARE(contents(path), std::string("new"));
+        QFETCH(int, oldLength);
+        QFETCH(int, newLength);
+        QFETCH(int, room);
+        QFETCH(QString, reason);
+        QFETCH(bool, oldKept);
+        test::LockedFolder locked;
+        const std::string path = locked.folder() + "plan.vlp";
+        const std::string before(static_cast<size_t>(oldLength), 'o');
+        const std::string after(static_cast<size_t>(newLength), 'n');
+        locked.put("plan.vlp", before);
+        locked.lock();
+        std::string why;
+        bool written = false;
+        {
+            std::optional<test::FileSizeLimit> limit;
+            if (room > 0)
+                limit.emplace(static_cast<rlim_t>(room));
+            written = writeFileSafely(path, after, &why);
+        }
+        locked.unlock();
+        QCOMPARE(written, reason.isEmpty());
+        if (written) {
+            QCOMPARE(contents(path), after);
+        } else {
+            QCOMPARE(QString::fromStdString(why), reason);
+            QCOMPARE(contents(path) == before, oldKept);
+        }
+        QCOMPARE(namesIn(locked.folder()), QStringList({"plan.vlp"}));
     }
 
     // One generation: NAME~ holds the bytes the last save replaced, with their permission bits;

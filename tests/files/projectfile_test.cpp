@@ -10,6 +10,7 @@
 #include "files/projectfile.h"
 #include "projectfixtures.h"
 #include "support/filesizelimit.h"
+#include "support/lockedfolder.h"
 #include "support/testmain.h"
 
 using namespace virlo;
@@ -329,6 +330,42 @@ private slots:
         // No temporary file is left beside it.
         QCOMPARE(QDir(QString::fromStdString(t.folder())).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"demo.vlp", "virlo.cfg"}));
+    }
+
+    // A folder that takes no new file: the plan is written in place. A disk without room for
+    // it keeps the old file whole; one that fails part-way says the old plan may be lost.
+    void aSaveInPlaceOnAFullDiskSaysWhatIsLeft_data() {
+        QTest::addColumn<int>("oldProcedure"); // the length of the saved file's long description
+        QTest::addColumn<bool>("oldKept");
+        QTest::newRow("no room for the new plan") << 0 << true;
+        QTest::newRow("the disk fails part-way") << 9000 << false;
+    }
+    void aSaveInPlaceOnAFullDiskSaysWhatIsLeft() {
+        QFETCH(int, oldProcedure);
+        QFETCH(bool, oldKept);
+        test::TestApp t;
+        t.start();
+        test::buildDemo(*t.app);
+        t.app->store.setLongDescription(1, std::string(static_cast<size_t>(oldProcedure), 'o'));
+        const std::string before = encodeCp1252(projectFileText(*t.app));
+        test::LockedFolder locked;
+        locked.put("plan.vlp", before);
+        t.app->store.setLongDescription(1, std::string(6000, 'n'));
+        t.app->state.markModified();
+        locked.lock();
+        bool written = false;
+        {
+            test::FileSizeLimit limit(4096);
+            written = writeProjectFile(*t.app, "plan.vlp", locked.folder());
+        }
+        locked.unlock();
+        QVERIFY(!written);
+        QVERIFY(!t.app->state.isSaved);
+        QCOMPARE(readBytes(locked.folder() + "plan.vlp") == before, oldKept);
+        QCOMPARE(t.toolkit.messages.size(), size_t{1});
+        const std::string& text = t.toolkit.messages[0].text;
+        QVERIFY(text.find("Endringene er ikke lagret.") != std::string::npos);
+        QCOMPARE(text.find("kan være tapt") != std::string::npos, !oldKept);
     }
 
     void charactersOutsideTheCodePageAreWrittenAsQuestionMarks() {

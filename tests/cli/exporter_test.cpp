@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "board/view.h"
@@ -219,6 +220,10 @@ private slots:
             << QStringList{"--text", "o.txt", "none.vlp"} << 1 << "finnes ikke";
         QTest::newRow("unreadable project")
             << QStringList{"--text", "o.txt", "folder.vlp"} << 1 << "kan ikke åpnes";
+        QTest::newRow("endless device as project")
+            << QStringList{"--text", "o.txt", "/dev/zero"} << 1 << "'/dev/zero' kan ikke åpnes";
+        QTest::newRow("idle pipe as project")
+            << QStringList{"--text", "o.txt", "pipe.vlp"} << 1 << "'pipe.vlp' kan ikke åpnes";
         QTest::newRow("noise as project")
             << QStringList{"--text", "o.txt", "noise.vlp"} << 1 << "parsing";
         QTest::newRow("empty project")
@@ -227,6 +232,10 @@ private slots:
             << QStringList{"--text", "nofolder/o.txt", "plan.vlp"} << 1 << "nofolder/o.txt";
         QTest::newRow("unwritable picture")
             << QStringList{"--png", "folder.vlp", "plan.vlp"} << 1 << "folder.vlp";
+        QTest::newRow("text to a full device")
+            << QStringList{"--text", "/dev/full", "plan.vlp"} << 1 << "'/dev/full'";
+        QTest::newRow("picture to a full device")
+            << QStringList{"--pdf", "/dev/full", "plan.vlp"} << 1 << "'/dev/full'";
         QTest::newRow("picture too big to draw")
             << QStringList{"--png", "o.png", "big.vlp"} << 1 << "minne";
         QTest::newRow("unknown option")
@@ -281,6 +290,7 @@ private slots:
                        qPrintable(dir.filePath("hard.vlp"))) == 0);
         QDir(dir.path()).mkdir("folder.vlp");
         QDir(dir.path()).mkdir("sub");
+        QVERIFY(::mkfifo(qPrintable(dir.filePath("pipe.vlp")), 0600) == 0);
         QByteArray noise;
         for (int i = 0; i < 4096; ++i)
             noise += static_cast<char>((i * 37) % 256);

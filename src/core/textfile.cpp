@@ -119,12 +119,30 @@ std::uint64_t fileSize(const std::string& path) {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+namespace {
+std::int64_t nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+} // namespace
+
 FileStamp fileStamp(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return {};
-    return {true, static_cast<std::uint64_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return {true,
+            static_cast<std::uint64_t>(st.st_size),
+            nanoseconds(st.st_mtim),
+            static_cast<std::uint64_t>(st.st_dev),
+            static_cast<std::uint64_t>(st.st_ino),
+            nanoseconds(st.st_ctim)};
+}
+
+bool FileStamp::operator==(const FileStamp& other) const {
+    const bool sameFile =
+        inode == 0 || other.inode == 0 || (device == other.device && inode == other.inode);
+    const bool sameChange = changedNs == 0 || other.changedNs == 0 || changedNs == other.changedNs;
+    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs &&
+           sameFile && sameChange;
 }
 
 int writeAll(int fd, std::string_view bytes) {

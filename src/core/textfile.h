@@ -28,13 +28,19 @@ std::uint64_t fileSize(const std::string& path);
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* reason = nullptr,
                      Links links = Links::Follow, Backup backup = Backup::None);
 
-// What tells one version of a file from the next without reading it: its size and time of
-// last change. Two stamps of the same path are equal until someone writes the file.
+// What tells one version of a file from the next without reading it: its size, its time of
+// last change, which file the name holds and when that file's inode last changed, so that a
+// file put in its place, or bytes written with the old time set again, still differ. Two stamps
+// of the same path are equal until someone writes the file.
 struct FileStamp {
     bool exists = false;
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0; // since the epoch
-    bool operator==(const FileStamp&) const = default;
+    // 0 in a stamp read back from a record that did not keep them: they are then left out of
+    // the comparison.
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t changedNs = 0; // since the epoch
+    bool operator==(const FileStamp& other) const;
 };
 FileStamp fileStamp(const std::string& path);
 

@@ -1,4 +1,7 @@
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include "core/cp1252.h"
@@ -17,14 +20,32 @@ namespace {
 constexpr const char* kChangedQuestion =
     "Filen «demo.vlp» er endret av et annet program siden den ble åpnet. Vil du overskrive den?";
 
-// Another writer: same size, only the time moves; or other bytes altogether.
-void changeElsewhere(const std::string& path, bool sameSize) {
-    if (sameSize) {
+// Another writer: only the time moves; other bytes altogether; or bytes of the same size,
+// written into the file or into another put in its place, with the old time set again.
+void changeElsewhere(const std::string& path, const QString& change) {
+    if (change == "time") {
         const utimbuf later{1000000000, 1000000000};
         ::utime(path.c_str(), &later);
-    } else {
-        writeBytes(path, readBytes(path) + "\r\n");
+        return;
     }
+    if (change == "size") {
+        writeBytes(path, readBytes(path) + "\r\n");
+        return;
+    }
+    struct stat old {};
+    ::stat(path.c_str(), &old);
+    // The change time comes from the kernel's coarse clock: one tick passes first.
+    ::usleep(20000);
+    std::string bytes = readBytes(path);
+    bytes[bytes.size() / 2] ^= 1;
+    if (change == "other file") {
+        writeBytes(path + ".new", bytes);
+        ::rename((path + ".new").c_str(), path.c_str());
+    } else {
+        writeBytes(path, bytes);
+    }
+    const timespec times[2] = {old.st_atim, old.st_mtim};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 } // namespace
@@ -33,17 +54,20 @@ class ChangedOnDiskTest : public QObject {
     Q_OBJECT
 private slots:
     void anotherWritersChangeIsAskedAbout_data() {
-        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("overwrite");
-        QTest::newRow("new time, Nei") << true << false;
-        QTest::newRow("new size, Nei") << false << false;
-        QTest::newRow("new size, Ja") << false << true;
+        QTest::newRow("new time, Nei") << "time" << false;
+        QTest::newRow("new size, Nei") << "size" << false;
+        QTest::newRow("new size, Ja") << "size" << true;
+        QTest::newRow("same size and time, Nei") << "same file" << false;
+        QTest::newRow("another file of the same size and time, Nei") << "other file" << false;
+        QTest::newRow("another file of the same size and time, Ja") << "other file" << true;
     }
     void anotherWritersChangeIsAskedAbout() {
-        QFETCH(bool, sameSize);
+        QFETCH(QString, change);
         QFETCH(bool, overwrite);
         OpenedDemo d;
-        changeElsewhere(d.path, sameSize);
+        changeElsewhere(d.path, change);
         const std::string theirs = readBytes(d.path);
         d.t.toolkit.answers = {overwrite ? Answer::Yes : Answer::No};
         const SaveOutcome outcome = saveProject_Click(*d.t.app);
@@ -74,7 +98,19 @@ private slots:
         // After a save as, the new file is the one compared.
         d.t.toolkit.saveChoices = {d.t.folder() + "copy.vlp"};
         QCOMPARE(saveProjectAs_Click(*d.t.app), SaveOutcome::Written);
-        changeElsewhere(d.path, false);
+        changeElsewhere(d.path, "size");
+        QCOMPARE(saveProject_Click(*d.t.app), SaveOutcome::Written);
+        QVERIFY(d.t.toolkit.messages.empty());
+    }
+
+    // A stamp read back from a record that kept only size and time (a recovery companion of
+    // an older version) is compared by those alone.
+    void aStampOfSizeAndTimeAloneStillMatches() {
+        OpenedDemo d;
+        FileStamp& kept = d.t.app->currentFileStamp.stamp;
+        kept.device = kept.inode = 0;
+        kept.changedNs = 0;
+        d.t.app->state.markModified();
         QCOMPARE(saveProject_Click(*d.t.app), SaveOutcome::Written);
         QVERIFY(d.t.toolkit.messages.empty());
     }
@@ -82,7 +118,7 @@ private slots:
     // Declining the overwrite while closing keeps the program open with the work.
     void declinedWhileClosingKeepsTheWindow() {
         OpenedDemo d;
-        changeElsewhere(d.path, false);
+        changeElsewhere(d.path, "size");
         d.t.toolkit.answers = {Answer::Yes, Answer::No};
         QVERIFY(!mainWindowClosing(*d.t.app));
         QCOMPARE(d.t.toolkit.messages.size(), size_t{2});

@@ -66,6 +66,8 @@ private slots:
 
     // The surface painted in bands gives the picture painted whole, pixel for pixel, in a file
     // any reader takes; an empty board is all background.
+    // Dashed links run slanting across many band edges: each band goes on with the dashes of
+    // the whole line.
     void bandsMakeTheWholePicture() {
         test::ExportApp t;
         t.method("Første", "en lang oppsummering som brytes", "", numberText(65535));
@@ -73,15 +75,32 @@ private slots:
             0, setTagValue(t.a().store.itemList.line(0), "positionX", numberText(30)));
         t.method("Andre");
         t.link("Første", "Andre");
+        const float corners[][2] = {{10, 140}, {200, 30}, {230, 190}, {15, 260}};
+        for (int c = 0; c < 4; ++c) {
+            const std::string name = "Hjørne " + std::to_string(c);
+            t.method(name);
+            const int i = t.a().store.itemList.count() - 1;
+            std::string item = t.a().store.itemList.line(i);
+            item = setTagValue(item, "positionX", numberText(corners[c][0]));
+            t.a().store.itemList.replace(
+                i, setTagValue(item, "positionY", numberText(corners[c][1])));
+        }
+        t.link("Hjørne 0", "Hjørne 1");
+        t.link("Hjørne 1", "Hjørne 2");
+        t.link("Hjørne 3", "Hjørne 1");
+        t.link("Første", "Hjørne 2");
         redrawAll(t.a());
         const std::string path = t.folder() + "board.bmp";
         std::string reason;
-        QVERIFY(writeSurfaceBitmap(t.a().canvas, kPixelsPerMm, path, &reason, 5000));
-        QImage saved(QString::fromStdString(path), "BMP");
-        QImage whole = renderSurface(t.a().canvas, kPixelsPerMm);
-        QCOMPARE(saved.size(), whole.size());
-        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), whole);
-        QCOMPARE(fileSize(path), std::uint64_t(bmpFileSize(whole.width(), whole.height())));
+        const QImage whole = renderSurface(t.a().canvas, kPixelsPerMm);
+        for (const int rows : {5, 7, 64}) {
+            QVERIFY(writeSurfaceBitmap(t.a().canvas, kPixelsPerMm, path, &reason,
+                                       std::int64_t(whole.width()) * rows));
+            QImage saved(QString::fromStdString(path), "BMP");
+            QCOMPARE(saved.size(), whole.size());
+            QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), whole);
+            QCOMPARE(fileSize(path), std::uint64_t(bmpFileSize(whole.width(), whole.height())));
+        }
 
         t.a().canvas.clear();
         QVERIFY(writeSurfaceBitmap(t.a().canvas, kPixelsPerMm, path, &reason, 5000));

@@ -34,7 +34,11 @@ bool writeSurfaceBitmap(const Surface& surface, double pixelsPerMm, const std::s
     const int height = static_cast<int>(size.height);
     const int bandHeight =
         static_cast<int>(std::clamp<std::int64_t>(bandPixels / width, 1, height));
-    QImage band(width, bandHeight, QImage::Format_RGB32);
+    // Each band is painted with a margin above and below that is not written: a slanting line
+    // cut at the picture's edge can come out a pixel off at the edge itself, and that edge then
+    // lies in the margin.
+    constexpr int kMargin = 8;
+    QImage band(width, bandHeight + 2 * kMargin, QImage::Format_RGB32);
     if (band.isNull()) {
         if (reason)
             *reason = "Det er ikke nok minne til å tegne bildet.";
@@ -51,11 +55,13 @@ bool writeSurfaceBitmap(const Surface& surface, double pixelsPerMm, const std::s
         band.fill(background);
         {
             QPainter painter(&band);
-            painter.translate(0, -top);
-            paintSurface(painter, surface, pixelsPerMm, QRectF(0, top, width, bottom - top));
+            painter.translate(0, kMargin - top);
+            paintSurface(painter, surface, pixelsPerMm,
+                         QRectF(0, top - kMargin, width, bottom - top + 2 * kMargin));
         }
         for (int y = bottom - 1; y >= top; --y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(band.constScanLine(y - top));
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(band.constScanLine(y - top + kMargin));
             if (!writer.writeRow(row, reason))
                 return false;
         }

@@ -42,16 +42,72 @@ Qt::BrushStyle brushStyleOf(int pattern) {
     }
 }
 
+// Dashes and gaps, in pen widths.
+constexpr double kDashLength = 4;
+constexpr double kDashPeriod = 7;
+
 QPen qPenOf(const Pen& pen) {
     QPen p(toQColor(pen.color));
     p.setWidth(std::max(1, pen.width));
     if (pen.style == PenStyle::Dashed) {
         p.setStyle(Qt::CustomDashLine);
-        p.setDashPattern({4, 3});
+        p.setDashPattern({kDashLength, kDashPeriod - kDashLength});
     }
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::MiterJoin);
     return p;
+}
+
+// The part [from, to] of the line a + t (b - a), t from 0 to 1, that lies within area; false
+// when none does.
+bool clipToArea(const QPointF& a, const QPointF& b, const QRectF& area, double& from, double& to) {
+    from = 0;
+    to = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double start[2] = {a.x(), a.y()};
+    const double low[2] = {area.left(), area.top()};
+    const double high[2] = {area.right(), area.bottom()};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (start[axis] < low[axis] || start[axis] > high[axis])
+                return false;
+            continue;
+        }
+        double t0 = (low[axis] - start[axis]) / d[axis];
+        double t1 = (high[axis] - start[axis]) / d[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        from = std::max(from, t0);
+        to = std::min(to, t1);
+    }
+    return from <= to;
+}
+
+// A dashed line is drawn dash by dash, each measured from the line's own start: whatever part
+// of the board is painted (a band of a saved picture, a repaint of the window), the dashes sit
+// where painting the whole line puts them. Only the dashes that reach area are drawn.
+void drawDashedLine(QPainter& painter, const Pen& pen, const QPointF& a, const QPointF& b,
+                    const QRectF& area) {
+    const double width = std::max(1, pen.width);
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    if (!std::isfinite(length) || length == 0)
+        return;
+    const QRectF reach = area.adjusted(-width - 2, -width - 2, width + 2, width + 2);
+    double from = 0;
+    double to = 0;
+    if (!clipToArea(a, b, reach, from, to))
+        return;
+    const double dash = kDashLength * width;
+    const double period = kDashPeriod * width;
+    const QPointF step = (b - a) / length; // one pixel along the line
+    std::vector<QLineF> dashes;
+    for (double start = std::floor(from * length / period) * period; start <= to * length;
+         start += period)
+        dashes.emplace_back(a + step * start, a + step * std::min(start + dash, length));
+    Pen solid = pen;
+    solid.style = PenStyle::Solid;
+    painter.setPen(qPenOf(solid));
+    painter.drawLines(dashes.data(), static_cast<int>(dashes.size()));
 }
 
 struct PreparedFont {
@@ -72,6 +128,33 @@ const PreparedFont& preparedFont(const Font& font) {
     return it->second;
 }
 
+// The same for a circle's outline, the dashes measured round it from its rightmost point and
+// each drawn as short straight pieces, which come out alike however the picture is cut.
+void drawDashedCircle(QPainter& painter, const Pen& pen, const QPointF& centre, double radius) {
+    const double width = std::max(1, pen.width);
+    const double round = 2 * M_PI * radius;
+    if (!std::isfinite(round) || round <= 0 || round > 1e6)
+        return;
+    const double dash = kDashLength * width;
+    const double period = kDashPeriod * width;
+    auto at = [&](double along) {
+        const double angle = along / radius;
+        return centre + QPointF(std::cos(angle), -std::sin(angle)) * radius;
+    };
+    std::vector<QLineF> pieces;
+    for (double start = 0; start < round; start += period) {
+        const double end = std::min(start + dash, round);
+        const int count = std::max(1, static_cast<int>(std::ceil(end - start)));
+        for (int k = 0; k < count; ++k)
+            pieces.emplace_back(at(start + (end - start) * k / count),
+                                at(start + (end - start) * (k + 1) / count));
+    }
+    Pen solid = pen;
+    solid.style = PenStyle::Solid;
+    painter.setPen(qPenOf(solid));
+    painter.drawLines(pieces.data(), static_cast<int>(pieces.size()));
+}
+
 // Painter state carried from one operation to the next, so a long run of texts does not set
 // the same font and hints again for each one.
 struct Replay {
@@ -80,6 +163,7 @@ struct Replay {
     bool baseAntialiasing;
     double ppu; // pixels per board unit
     double pixelsPerMm;
+    QRectF exposed; // device pixels, as the caller gave it
     const PreparedFont* font = nullptr;
     const Font* fontOf = nullptr; // the operation's font that font was prepared for
     bool textMode = false;
@@ -96,6 +180,11 @@ struct Replay {
         switch (op.kind) {
         case DrawKind::Line:
             shapeMode();
+            if (op.pen.style == PenStyle::Dashed) {
+                drawDashedLine(painter, op.pen, QPointF(op.x1 * ppu, op.y1 * ppu),
+                               QPointF(op.x2 * ppu, op.y2 * ppu), exposed);
+                break;
+            }
             painter.setPen(qPenOf(op.pen));
             painter.drawLine(QPointF(op.x1 * ppu, op.y1 * ppu), QPointF(op.x2 * ppu, op.y2 * ppu));
             break;
@@ -109,13 +198,22 @@ struct Replay {
                     .normalized());
             painter.setBrush(Qt::NoBrush);
             break;
-        case DrawKind::Circle:
+        case DrawKind::Circle: {
             shapeMode();
-            painter.setPen(qPenOf(op.pen));
+            const bool dashed = op.pen.style == PenStyle::Dashed;
+            const QPointF centre(op.x1 * ppu, op.y1 * ppu);
+            const double radius = op.x2 * ppu;
+            if (dashed)
+                painter.setPen(Qt::NoPen);
+            else
+                painter.setPen(qPenOf(op.pen));
             painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
-            painter.drawEllipse(QPointF(op.x1 * ppu, op.y1 * ppu), op.x2 * ppu, op.x2 * ppu);
+            painter.drawEllipse(centre, radius, radius);
             painter.setBrush(Qt::NoBrush);
+            if (dashed)
+                drawDashedCircle(painter, op.pen, centre, radius);
             break;
+        }
         case DrawKind::Text: {
             // Drawn at the reference size and scaled, exactly as the text was measured.
             if (!fontOf || fontOf->bold != op.font.bold || fontOf->name != op.font.name) {
@@ -167,8 +265,8 @@ void paintPositions(QPainter& painter, const Surface& surface, double pixelsPerM
     const double ppu = pixelsPerMm * surface.unitLength();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
-    Replay replay{painter, painter.transform(), painter.testRenderHint(QPainter::Antialiasing), ppu,
-                  pixelsPerMm};
+    Replay replay{painter, painter.transform(), painter.testRenderHint(QPainter::Antialiasing),
+                  ppu,     pixelsPerMm,         exposed};
     const ExposedArea area(exposed, ppu);
     positions([&](size_t k) {
         const DrawOp& op = surface.opAt(k);

@@ -82,8 +82,8 @@ private slots:
             const int i = t.a().store.itemList.count() - 1;
             std::string item = t.a().store.itemList.line(i);
             item = setTagValue(item, "positionX", numberText(corners[c][0]));
-            t.a().store.itemList.replace(
-                i, setTagValue(item, "positionY", numberText(corners[c][1])));
+            t.a().store.itemList.replace(i,
+                                         setTagValue(item, "positionY", numberText(corners[c][1])));
         }
         t.link("Hjørne 0", "Hjørne 1");
         t.link("Hjørne 1", "Hjørne 2");

@@ -152,16 +152,30 @@ private slots:
         QCOMPARE(readBytes(d.path), test::demoBytes());
     }
 
+    // A folder, or a device that reads as nothing, is no plan: the open says so and the board
+    // stays as it was.
+    void openingAFileThatCannotBeReadChangesNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder" << QString::fromStdString(systemErrorText(EISDIR));
+        QTest::newRow("device") << "/dev/null"
+                                << "Navnet er ikke en vanlig fil.";
+    }
     void openingAFileThatCannotBeReadChangesNothing() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         OpenedDemo d;
         d.t.toolkit.answers = {Answer::No};
-        const std::string folder = d.t.folder() + "plans.vlp";
-        QDir().mkpath(QString::fromStdString(folder));
-        d.t.toolkit.openChoices = {folder};
+        std::string path = kind.toStdString();
+        if (kind == "folder") {
+            path = d.t.folder() + "plans.vlp";
+            QDir().mkpath(QString::fromStdString(path));
+        }
+        d.t.toolkit.openChoices = {path};
         openproject_Click(*d.t.app);
         QCOMPARE(d.t.toolkit.messages.size(), size_t{2});
-        QVERIFY(d.t.toolkit.messages[1].text.find(folder) != std::string::npos);
-        QVERIFY(d.t.toolkit.messages[1].text.find(systemErrorText(EISDIR)) != std::string::npos);
+        QCOMPARE(QString::fromStdString(d.t.toolkit.messages[1].text),
+                 QString::fromStdString("Filen '" + path + "' kan ikke åpnes.\n") + reason);
         QCOMPARE(d.t.app->store.projectName, "Changed");
         QCOMPARE(d.t.app->store.itemList.count(), 2);
         QCOMPARE(d.t.app->state.currentFileName, "demo.vlp");

@@ -16,7 +16,10 @@ void makeFolders(const std::string& folder) {
 }
 
 // The settings text at path, writing the default file there first when it is missing or empty.
+// The user's configuration folder is made when it is not there yet.
 std::optional<std::string> loadOrCreate(const std::string& path) {
+    if (path == userConfigPath())
+        makeFolders(directoryOf(path));
     if (fileSize(path) == 0 && !writeDefaultConfig(path))
         return std::nullopt;
     return readTextFile(path);
@@ -39,6 +42,11 @@ void fitBoardToWindow(App& app) {
     app.canvas.setHeight(area.height);
 }
 
+std::string settingsPathFor(const std::string& programDirectory, bool installed) {
+    const std::string beside = programDirectory + "virlo.cfg";
+    return !installed || fileExists(beside) ? beside : userConfigPath();
+}
+
 bool writeDefaultConfig(const std::string& path) {
     return writeFileSafely(path, defaultConfigText());
 }
@@ -48,7 +56,6 @@ void readConfig(App& app) {
     if (!text) {
         std::string fallback = userConfigPath();
         if (fallback != app.state.configPath) {
-            makeFolders(directoryOf(fallback));
             text = loadOrCreate(fallback);
             if (text)
                 app.state.configPath = fallback;

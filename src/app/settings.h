@@ -14,6 +14,9 @@ struct App;
 // missing or empty. Falls back to the user's configuration folder, then to the built-in
 // defaults (said once on standard error).
 void readConfig(App& app);
+// Where the settings file is: beside the program, unless the program is installed and has
+// none beside it; an installed program keeps them in the user's configuration folder.
+std::string settingsPathFor(const std::string& programDirectory, bool installed);
 // Writes the default file at path; false when it cannot be written.
 bool writeDefaultConfig(const std::string& path);
 

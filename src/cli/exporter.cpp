@@ -110,7 +110,8 @@ int runExport(const ExportOptions& options, const std::string& programPath) {
     HeadlessToolkit toolkit;
     QtTextMetrics metrics;
     App app(toolkit, metrics);
-    startBoard(app, {programPath, ""});
+    // Its own arguments are options, not a plan; its settings are where the program keeps them.
+    startBoard(app, startupEnvironment(programPath, 0, nullptr));
     if (!loadProject(app, toolkit, options.project))
         return 1;
     zoomTo(app, options.zoom);

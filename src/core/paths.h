@@ -12,5 +12,11 @@ inline constexpr char kFolderSeparator = '/';
 std::string directoryOf(std::string_view path);
 // The part after the last separator.
 std::string fileNameOf(std::string_view path);
+// A relative path put after the working folder, as a shell means it; an absolute or empty one
+// as it stands. Nothing is looked up or tidied.
+std::string absolutePath(std::string_view path);
+// Whether folder, or a folder above it, holds the CMakeCache.txt of a build tree: a program
+// there runs from where it was built, not from where it was installed.
+bool insideBuildFolder(std::string_view folder);
 
 } // namespace virlo

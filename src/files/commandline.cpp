@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "app/app.h"
+#include "core/paths.h"
+#include "core/textfile.h"
 #include "files/projectfile.h"
 
 namespace virlo {
@@ -28,11 +30,24 @@ void openCommandLineFile(App& app) {
         }
         commandLine = commandLine.substr(1, commandLine.size() - 2);
     }
+    const std::string path = absolutePath(commandLine);
+    // Taken before the read, as "Åpne" takes it, so a change made meanwhile is seen on saving.
+    const FileStamp stamp = fileStamp(path);
     try {
-        if (!readProjectFile(app, commandLine))
+        if (!readProjectFile(app, path)) {
             failOpening(app);
+            return;
+        }
     } catch (const std::exception&) {
         failOpening(app);
+        return;
+    }
+    // The plan becomes the current project file, as one chosen with "Åpne" does: "Lagre" writes
+    // it back in place. A name that named no file leaves none, so the first save asks for one.
+    if (stamp.exists) {
+        app.state.currentFileName = fileNameOf(path);
+        app.state.currentFileFolder = directoryOf(path);
+        app.currentFileStamp = {path, stamp};
     }
 }
 

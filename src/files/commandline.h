@@ -7,7 +7,7 @@ namespace virlo {
 struct App;
 
 // Opens the file named by commandLine, without its surrounding double quotes, when there is
-// one. The file does not become the current project file, so the first save asks for a name.
+// one; a relative name is the working folder's. The file becomes the current project file.
 void openCommandLineFile(App& app);
 
 } // namespace virlo

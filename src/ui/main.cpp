@@ -1,9 +1,12 @@
 // Virlo's entry: the Qt application, the one App, the main window, start-up, the event loop.
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
-#include <QStringList>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "app/app.h"
 #include "files/projectcommands.h"
@@ -14,12 +17,25 @@
 #include "ui/startup.h"
 #include "ui/translations.h"
 
+namespace {
+
+// The running program file as the system names it, bytes and all.
+std::string programPath() {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return QFile::encodeName(QApplication::applicationFilePath()).toStdString();
+    return path.native();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Virlo");
     QApplication::setWindowIcon(QIcon::fromTheme("virlo")); // installed with the program
 
-    virlo::installQtTranslations();
+    virlo::speakNorwegian();
 
     virlo::QtTextMetrics metrics;
     virlo::QtToolkit toolkit;
@@ -28,12 +44,8 @@ int main(int argc, char** argv) {
     virlo::connectCommands(window, app);
     window.show();
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    virlo::StartupEnvironment environment;
-    environment.programPath = QApplication::applicationFilePath().toStdString();
-    environment.commandLine = arguments.join(' ').toStdString();
-    virlo::startUp(app, environment);
+    // argv holds what Qt left of the arguments, as bytes: a plan's name need not be UTF-8.
+    virlo::startUp(app, virlo::startupEnvironment(programPath(), argc, argv));
     if (toolkit.endRequested())
         return 0;
     // For the crash tests only: opens a plan as the file menu would and marks it changed, so a

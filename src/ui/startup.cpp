@@ -10,11 +10,24 @@
 
 namespace virlo {
 
+StartupEnvironment startupEnvironment(const std::string& programPath, int argc,
+                                      const char* const* argv) {
+    StartupEnvironment environment;
+    environment.programPath = programPath;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            environment.commandLine += ' ';
+        environment.commandLine += argv[i];
+    }
+    environment.installed = !insideBuildFolder(directoryOf(programPath));
+    return environment;
+}
+
 void startBoard(App& app, const StartupEnvironment& environment) {
     State& s = app.state;
     Surface& canvas = app.canvas;
     s.programDirectory = directoryOf(environment.programPath);
-    s.configPath = s.programDirectory + "virlo.cfg";
+    s.configPath = settingsPathFor(s.programDirectory, environment.installed);
     s.commandLine = environment.commandLine;
     app.store.clearLongDescriptions();
     s.zoomFactor = 2.0f;

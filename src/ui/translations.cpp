@@ -2,9 +2,15 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace virlo {
+
+void speakNorwegian() {
+    QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    installQtTranslations();
+}
 
 void installQtTranslations() {
     QCoreApplication* application = QCoreApplication::instance();

@@ -1,12 +1,14 @@
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <fstream>
 
 #include "app/settings.h"
-#include "ui/startup.h"
 #include "core/paths.h"
 #include "core/textfile.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
+#include "ui/startup.h"
 
 using namespace virlo;
 
@@ -177,6 +179,65 @@ private slots:
         QCOMPARE(t.app->state.minimumCellWidth, 25.0f);
         QCOMPARE(t.app->state.actionKey, "k");
         QVERIFY(t.app->state.doubleDraw);
+    }
+
+    // Installed (outside a build folder), the program keeps its settings in the user's folder,
+    // which is made when missing; a virlo.cfg beside it still wins.
+    void installedProgramKeepsItsSettingsInTheUserFolder_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("fileBeside");
+        QTest::addColumn<bool>("usesTheUserFolder");
+        QTest::newRow("installed") << true << false << true;
+        QTest::newRow("installed, a file beside") << true << true << false;
+        QTest::newRow("in its build folder") << false << false << false;
+    }
+    void installedProgramKeepsItsSettingsInTheUserFolder() {
+        QFETCH(bool, installed);
+        QFETCH(bool, fileBeside);
+        QFETCH(bool, usesTheUserFolder);
+        QTemporaryDir home;
+        ConfigHome configHome(home.path().toUtf8() + "/not yet");
+        test::TestApp t;
+        const std::string beside = t.folder() + "virlo.cfg";
+        if (fileBeside)
+            writeBytes(beside, "<actionKey>q</actionKey>");
+        StartupEnvironment env;
+        env.programPath = t.folder() + "virlo";
+        env.installed = installed;
+        startUp(*t.app, env);
+        const std::string user = home.path().toStdString() + "/not yet/virlo/virlo.cfg";
+        QCOMPARE(t.app->state.configPath, usesTheUserFolder ? user : beside);
+        QCOMPARE(QFile::exists(QString::fromStdString(user)), usesTheUserFolder);
+        QCOMPARE(*readFileBytes(t.app->state.configPath),
+                 fileBeside ? std::string("<actionKey>q</actionKey>") : defaultConfigText());
+        QCOMPARE(t.app->state.actionKey, fileBeside ? "q" : "k");
+        QVERIFY(!t.app->settingsFallbackReported);
+    }
+
+    // The running program's arguments are its bytes, joined by spaces; it counts as installed
+    // unless a build tree's CMakeCache.txt is in its folder or one above.
+    void environmentOfTheRunningProgram_data() {
+        QTest::addColumn<QString>("programIn");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("beside the cache") << "build/" << false;
+        QTest::newRow("below the cache") << "build/src/" << false;
+        QTest::newRow("outside any build") << "prefix/bin/" << true;
+    }
+    void environmentOfTheRunningProgram() {
+        QFETCH(QString, programIn);
+        QFETCH(bool, installed);
+        QTemporaryDir root;
+        const std::string base = root.path().toStdString() + "/";
+        QDir().mkpath(root.path() + "/build/src");
+        QDir().mkpath(root.path() + "/prefix/bin");
+        writeBytes(base + "build/CMakeCache.txt", "# cache\n");
+        QDir().mkpath(root.path() + "/prefix/CMakeCache.txt"); // a folder, not a build's cache
+        const char* argv[] = {"virlo", "my plans/l\xf8nn", "x.vlp"};
+        const StartupEnvironment env =
+            startupEnvironment(base + programIn.toStdString() + "virlo", 3, argv);
+        QCOMPARE(env.commandLine, std::string("my plans/l\xf8nn x.vlp"));
+        QCOMPARE(env.installed, installed);
+        QCOMPARE(startupEnvironment("/usr/bin/virlo", 1, argv).commandLine, "");
     }
 
     void directoryOfKeepsTheFinalSeparator_data() {

@@ -10,29 +10,8 @@ set -euo pipefail
 virlo=$(realpath "$1")
 expected=$(realpath "$2")
 
-if [ -z "${VIRLO_E2E_DISPLAY:-}" ]; then
-    for tool in xvfb-run Xvfb xdotool openbox; do
-        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-    done
-    VIRLO_E2E_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1400x1000x24" "$0" "$@"
-fi
+source "$(dirname "$0")/xsession.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# The window whose name is $1, waited for at most 20 seconds.
-window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || fail "no window '$1'"
-}
 gone() {
     for _ in $(seq 100); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
@@ -41,14 +20,11 @@ gone() {
     fail "window '$1' stayed open"
 }
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
-
-# The program in a folder of its own, so it writes a fresh virlo.cfg beside itself.
+# The program in a folder of its own, with a configuration folder of its own where it writes a
+# fresh virlo.cfg.
 cp "$virlo" "$work/virlo"
 cd "$work"
-export QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config"
 ./virlo >"$work/virlo.log" 2>&1 &
 virlo_pid=$!
 pids+=($virlo_pid)

@@ -1,7 +1,10 @@
 #include <QDir>
 #include <QTest>
 
+#include "board/gestures.h"
+#include "core/cp1252.h"
 #include "files/projectcommands.h"
+#include "files/projectfile.h"
 #include "projectfixtures.h"
 #include "support/testmain.h"
 
@@ -10,33 +13,67 @@ using namespace virlo;
 class CommandLineTest : public QObject {
     Q_OBJECT
 private slots:
-    void opensTheNamedFile_data() {
-        QTest::addColumn<bool>("quoted");
-        QTest::newRow("quoted path with spaces") << true;
-        QTest::newRow("the same path unquoted") << false;
+    // The plan named becomes the current project file, as one chosen with "Åpne": "Lagre" writes
+    // it back in place, with its backup, and the caption names it.
+    void opensTheNamedFileAsTheCurrentOne_data() {
+        QTest::addColumn<QByteArray>("commandLine");
+        QTest::addColumn<QByteArray>("fileName");
+        QTest::newRow("quoted path with spaces")
+            << QByteArray("\"{folder}my plans/demo project.vlp\"")
+            << QByteArray("demo project.vlp");
+        QTest::newRow("the same path unquoted")
+            << QByteArray("{folder}my plans/demo project.vlp") << QByteArray("demo project.vlp");
+        QTest::newRow("relative to the working folder")
+            << QByteArray("my plans/demo project.vlp") << QByteArray("demo project.vlp");
+        // Not UTF-8: the name is the bytes it is.
+        QTest::newRow("a name in Latin-1 bytes")
+            << QByteArray("{folder}my plans/l\xf8nn.vlp") << QByteArray("l\xf8nn.vlp");
     }
-    void opensTheNamedFile() {
-        QFETCH(bool, quoted);
+    void opensTheNamedFileAsTheCurrentOne() {
+        QFETCH(QByteArray, commandLine);
+        QFETCH(QByteArray, fileName);
         test::TestApp t;
         const std::string folder = t.folder() + "my plans/";
         QDir().mkpath(QString::fromStdString(folder));
-        const std::string path = folder + "demo project.vlp";
+        const std::string line =
+            commandLine.replace("{folder}", QByteArray::fromStdString(t.folder())).toStdString();
+        const std::string path = folder + fileName.toStdString();
         test::writeBytes(path, test::demoBytes());
-        t.start(quoted ? "\"" + path + "\"" : path);
+        const QString workingFolder = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(t.folder()));
+        t.start(line);
+        QDir::setCurrent(workingFolder);
         const State& s = t.app->state;
         QVERIFY(!t.toolkit.ended);
         QVERIFY(t.toolkit.messages.empty());
-        QCOMPARE(s.commandLine, path);
         QCOMPARE(t.app->store.itemList.count(), 2);
         QCOMPARE(t.app->store.linkList.count(), 1);
         QCOMPARE(t.app->store.projectName, "Demo");
         QVERIFY(s.isSaved);
-        // The file opened this way is not the current project file: saving asks for a name.
-        QCOMPARE(s.currentFileName, "");
-        QCOMPARE(s.currentFileFolder, "");
+        QCOMPARE(s.currentFileName, fileName.toStdString());
+        QCOMPARE(s.currentFileFolder, folder);
+        canvas_MouseMove(*t.app, 0, 0, 10, 20);
+        QVERIFY(t.toolkit.caption().starts_with("Virlo: Demo (" + fileName.toStdString() + ")"));
         t.app->state.markModified();
-        QCOMPARE(saveProject_Click(*t.app), SaveOutcome::Cancelled);
-        QCOMPARE(t.toolkit.saveDialogs.size(), size_t{1});
+        QCOMPARE(saveProject_Click(*t.app), SaveOutcome::Written);
+        QVERIFY(t.toolkit.saveDialogs.empty());
+        QCOMPARE(test::readBytes(path + "~"), test::demoBytes());
+        QCOMPARE(test::readBytes(path), encodeCp1252(projectFileText(*t.app)));
+    }
+
+    // The plan opened this way is watched as "Åpne" watches it: another program's change since
+    // is asked about before "Lagre" overwrites it.
+    void anotherWritersChangeIsAskedAbout() {
+        test::TestApp t;
+        const std::string path = t.folder() + "demo.vlp";
+        test::writeBytes(path, test::demoBytes());
+        t.start(path);
+        const std::string theirs = test::demoBytes() + "\r\n";
+        test::writeBytes(path, theirs);
+        t.toolkit.answers = {Answer::No};
+        QCOMPARE(saveProject_Click(*t.app), SaveOutcome::Failed);
+        QCOMPARE(t.toolkit.messages.size(), size_t{1});
+        QCOMPARE(test::readBytes(path), theirs);
     }
 
     void failuresEndTheProgram_data() {
@@ -75,6 +112,10 @@ private slots:
         QCOMPARE(t.app->store.itemList.count(), 0);
         QVERIFY(t.app->state.isSaved);
         QVERIFY(!QFile::exists(QString::fromStdString(path)));
+        // No file was read, so none is the current one: the first save asks for a name.
+        QCOMPARE(t.app->state.currentFileName, "");
+        QCOMPARE(saveProject_Click(*t.app), SaveOutcome::Cancelled);
+        QCOMPARE(t.toolkit.saveDialogs.size(), size_t{1});
     }
 
     void noCommandLineOpensNothing() {

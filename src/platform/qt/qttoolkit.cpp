@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "export/qt/surfacebitmap.h"
+#include "platform/qt/filedialogcolumns.h"
 #include "platform/qt/surfacepainter.h"
 
 namespace virlo {
@@ -107,6 +108,7 @@ std::optional<ChosenFile> QtToolkit::runFileDialog(const FileType& type, bool sa
     FileDialog dialog;
     dialog.setObjectName(save ? "saveFileDialog" : "openFileDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    showFileColumnsInDefaultLocale(dialog);
     dialog.setNameFilter(qtFilterOf(type.filter));
     dialog.setDefaultSuffix(QString::fromStdString(type.defaultExtension));
     dialog.setWindowModality(Qt::ApplicationModal);

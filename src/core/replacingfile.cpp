@@ -128,8 +128,13 @@ bool ReplacingFile::open(const std::string& path, std::string* reason, Links lin
     straight_ = false;
     backup_ = backup;
     path_ = path;
+    // A device or a pipe is written through the name as given: the system follows the links
+    // to it, also one that names no path (/dev/stdout on a pipe).
+    struct stat given {};
+    const bool deviceOrPipe = links == Links::Follow && ::stat(path.c_str(), &given) == 0 &&
+                              !S_ISREG(given.st_mode) && !S_ISDIR(given.st_mode);
     int linkError = 0;
-    if (links == Links::Follow && !resolveLinks(path, &path_, &linkError))
+    if (links == Links::Follow && !deviceOrPipe && !resolveLinks(path, &path_, &linkError))
         return fail(linkError, reason);
     struct stat target {};
     exists_ = (links == Links::Follow ? ::stat(path_.c_str(), &target)

@@ -144,6 +144,21 @@ private slots:
         QCOMPARE(namesIn(folder), QStringList({"out.txt"}));
     }
 
+    // A pipe named by a link that names no path, as /dev/stdout does for a pipe.
+    void aPipeThroughTheProcessesOwnLinkIsWrittenInto() {
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        std::string reason;
+        const bool written =
+            writeFileSafely("/proc/self/fd/" + std::to_string(ends[1]), "through", &reason);
+        ::close(ends[1]);
+        char got[16] = {};
+        const ssize_t n = ::read(ends[0], got, sizeof got);
+        ::close(ends[0]);
+        QVERIFY2(written, reason.c_str());
+        QCOMPARE(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), std::string("through"));
+    }
+
     // The reader goes away before the bytes come: the write fails with a reason and the
     // program lives on.
     void aReaderThatLeavesFailsTheWrite() {

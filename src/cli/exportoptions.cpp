@@ -51,9 +51,9 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                                                 std::string* reason) {
     ExportOptions options;
     bool projectGiven = false;
-    // The option that took the last argument as its file, when one did: the project may well
-    // have been meant there.
-    std::string lastArgumentTakenBy;
+    // The last output option that took the next argument as its file, and that file: when no
+    // project is left, it may well have been meant there.
+    std::string lastTakenBy, lastTaken;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -71,14 +71,12 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 value = arg.substr(eq + 1);
                 arg.resize(eq);
             }
+            const bool valueFollows = !value && i + 1 < args.size();
             auto takeValue = [&]() -> std::optional<std::string> {
                 if (value)
                     return value;
-                if (i + 1 < args.size()) {
-                    if (i + 2 == args.size())
-                        lastArgumentTakenBy = arg;
+                if (valueFollows)
                     return args[++i];
-                }
                 return std::nullopt;
             };
             if (arg == "--zoom") {
@@ -111,6 +109,10 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             options.outputs.push_back({known->kind, *path});
+            if (valueFollows) {
+                lastTakenBy = arg;
+                lastTaken = *path;
+            }
             continue;
         }
         if (projectGiven) {
@@ -120,10 +122,9 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
         options.project = arg;
         projectGiven = true;
     }
-    if (!projectGiven && !lastArgumentTakenBy.empty()) {
-        fail(reason, "Ingen prosjektfil oppgitt: '" + args.back() +
-                         "' ble tatt som filnavnet til " + lastArgumentTakenBy +
-                         ". Mangler filnavnet etter " + lastArgumentTakenBy +
+    if (!projectGiven && !lastTakenBy.empty()) {
+        fail(reason, "Ingen prosjektfil oppgitt: '" + lastTaken + "' ble tatt som filnavnet til " +
+                         lastTakenBy + ". Mangler filnavnet etter " + lastTakenBy +
                          "? Se virlo-export --help.");
         return std::nullopt;
     }

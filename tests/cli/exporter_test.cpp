@@ -251,6 +251,9 @@ private slots:
         QTest::newRow("no project") << QStringList{"--text", "o.txt"} << 2 << "prosjektfil";
         QTest::newRow("output forgotten") << QStringList{"--text", "plan.vlp"} << 2
                                           << "'plan.vlp' ble tatt som filnavnet til --text";
+        QTest::newRow("output forgotten before the zoom")
+            << QStringList{"--png", "o.png", "--text", "plan.vlp", "--zoom", "2"} << 2
+            << "'plan.vlp' ble tatt som filnavnet til --text";
         QTest::newRow("two projects")
             << QStringList{"--text", "o.txt", "plan.vlp", "plan.vlp"} << 2 << "én";
         QTest::newRow("picture to standard output")

@@ -1,39 +1,24 @@
 #include "board/methodeditor.h"
 
-#include <string_view>
-
 #include "app/app.h"
 #include "board/redraw.h"
 #include "core/codec.h"
+#include "core/filetags.h"
 #include "core/numbers.h"
 #include "core/records.h"
 
 namespace virlo {
 namespace {
 
-// The tags of item and link records. A name or summary holding one would be cut or spill into
-// the next field when the record is read, since records have no escaping.
-constexpr std::string_view kRecordTags[] = {"positionX",        "positionY", "methodName",
-                                            "shortDescription", "cellColor", "cellFillStyle",
-                                            "linkSource",       "linkTarget"};
-
-std::optional<std::string> recordMarkIn(std::string_view text) {
-    for (std::string_view tag : kRecordTags) {
-        for (const std::string& mark :
-             {"<" + std::string(tag) + ">", "</" + std::string(tag) + ">"})
-            if (text.find(mark) != std::string_view::npos)
-                return mark;
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> refusal(const App& app, int cell, const MethodTexts& texts) {
     // Only a name without any character is missing; one of spaces is a name.
     if (texts.name.empty())
         return "Feil: Metoden må ha et navn!";
+    // Records and the file have no escaping: a name or summary holding a tag of either would
+    // be cut, or spill into the fields and elements after it, when the file is read again.
     for (const std::string* text : {&texts.name, &texts.summary})
-        if (auto mark = recordMarkIn(*text))
-            return "Feil: Navn og oppsummering kan ikke inneholde '" + *mark + "'!";
+        if (auto tag = fileTagIn(*text, true))
+            return "Feil: Navn og oppsummering kan ikke inneholde '" + *tag + "'!";
     // Names are compared with case. An edited method may take any name, another's included.
     if (cell == -1 && app.store.lastItemIndexNamed(texts.name) != -1)
         return "Feil:Navnet eksisterer allerede! Bytt navn...";

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "board/methodeditor.h"
+#include "dialogs/errorlabel.h"
 #include "dialogs/textfields.h"
 
 namespace virlo {
@@ -28,13 +29,7 @@ AddMethodForm::AddMethodForm(App& app) : app_(app), cell_(editedCell(app)) {
         QString::fromUtf8("Grundigere informasjon om hvordan oppgaven blir gjennomført"));
     endDefaultRoleOnFocus(longDescription_);
 
-    errorLabel_ = new QLabel(this);
-    errorLabel_->setObjectName("errorLabel");
-    errorLabel_->setWordWrap(true);
-    QPalette red = errorLabel_->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    errorLabel_->setPalette(red);
-    errorLabel_->hide();
+    errorLabel_ = makeErrorLabel(this);
 
     QPushButton* ok = addButton(QStringLiteral("&OK"), "Command2");
     QPushButton* cancel = addButton(QStringLiteral("Avbryt"), "Command1");

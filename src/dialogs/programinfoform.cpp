@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "board/programinfo.h"
+#include "dialogs/errorlabel.h"
 #include "dialogs/textfields.h"
 
 namespace virlo {
@@ -20,6 +21,7 @@ ProgramInfoForm::ProgramInfoForm(App& app) : app_(app) {
     programName_ = makeLineField(this, "programName");
     programDescription_ = makeMultiLineField(this, "programDescription");
     endDefaultRoleOnFocus(programDescription_);
+    errorLabel_ = makeErrorLabel(this);
     QPushButton* ok = addButton(QStringLiteral("OK"), "Command1");
     setDefaultButton(ok);
     connect(ok, &QPushButton::clicked, this, &ProgramInfoForm::Command1_Click);
@@ -29,6 +31,7 @@ ProgramInfoForm::ProgramInfoForm(App& app) : app_(app) {
     layout->addWidget(programName_);
     layout->addWidget(new QLabel(QStringLiteral("Beskrivelse:"), this));
     layout->addWidget(programDescription_, 1);
+    layout->addWidget(errorLabel_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
@@ -41,6 +44,7 @@ void ProgramInfoForm::open() {
     const ProgramTexts texts = programInfoOpened(app_);
     showLineText(programName_, texts.name);
     showMultiLineText(programDescription_, texts.description);
+    errorLabel_->hide();
     showWithFocus(programName_);
 }
 
@@ -48,10 +52,18 @@ void ProgramInfoForm::Command1_Click() {
     close();
 }
 
-// Closing only hides the window. A close that reaches it while hidden hands nothing back.
+// Closing only hides the window. A close that reaches it while hidden hands nothing back; texts
+// the project cannot take keep it open with the reason, so nothing typed is lost.
 void ProgramInfoForm::closeEvent(QCloseEvent* event) {
-    if (isVisible())
-        programInfoClosed(app_, {lineText(programName_), multiLineText(programDescription_)});
+    if (isVisible()) {
+        if (auto error = programInfoClosed(
+                app_, {lineText(programName_), multiLineText(programDescription_)})) {
+            errorLabel_->setText(QString::fromStdString(*error));
+            errorLabel_->show();
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
 }
 

@@ -1,10 +1,11 @@
 // The project information dialog "programInfoForm": the project's name and description. It is
 // made once and then only hidden and shown; OK, Escape and the close box all hand the texts
-// back to the project and hide it.
+// back to the project and hide it, unless a text holds one of the file's own tags.
 #pragma once
 
 #include "dialogs/dialogwindow.h"
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -30,6 +31,7 @@ private:
     App& app_;
     QLineEdit* programName_ = nullptr;
     QPlainTextEdit* programDescription_ = nullptr;
+    QLabel* errorLabel_ = nullptr;
 };
 
 } // namespace virlo

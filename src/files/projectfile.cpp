@@ -10,21 +10,13 @@
 #include "board/view.h"
 #include "core/codec.h"
 #include "core/cp1252.h"
+#include "core/filetags.h"
 #include "core/numbers.h"
 #include "core/records.h"
 #include "core/textfile.h"
 
 namespace virlo {
 namespace {
-
-constexpr std::string_view kLongDescriptionOpen = "<longDescription";
-constexpr std::string_view kLongDescriptionClose = "</longDescription>";
-
-// The texts the scanner searches for. A method text that holds one of them can upset the
-// reading of its own element or of the elements after it.
-constexpr std::string_view kScannerMarks[] = {"<userMethod>",       "</userMethod>",
-                                              "<userLink>",         "</userLink>",
-                                              kLongDescriptionOpen, kLongDescriptionClose};
 
 LineWriter layOut(const App& app) {
     const Store& store = app.store;
@@ -96,11 +88,6 @@ std::string joined(const std::vector<std::string>& labels) {
         out += " og " + std::to_string(labels.size() - shown) + " til";
     return out;
 }
-
-// The tags of the file's first lines, each found at its first occurrence in the whole text.
-constexpr std::string_view kHeaderTags[] = {
-    "projectName",  "projectDescription", "minimumCellWidth", "maximumCellWidth",
-    "nameFontSize", "infoFontSize",       "fontName"};
 
 // Which of the texts the reader searches the file for a text holds: scanner marks, header tags.
 // Read at each "<" only, so records full of their own tags cost one pass.

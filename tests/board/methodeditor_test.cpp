@@ -68,6 +68,26 @@ private slots:
             << 0 << "x<linkTarget>"
             << ""
             << "Feil: Navn og oppsummering kan ikke inneholde '<linkTarget>'!";
+        // The file's own marks: a method element ended inside its name reads back as a method
+        // with neither name nor summary.
+        const QString holds = "Feil: Navn og oppsummering kan ikke inneholde '%1'!";
+        QTest::newRow("name ends the method element") << -1 << "Um</userMethod>X"
+                                                      << "" << holds.arg("</userMethod>");
+        QTest::newRow("summary starts a link element")
+            << 2 << "Gamma"
+            << "se <userLink>" << holds.arg("<userLink>");
+        QTest::newRow("name starts the long description") << -1 << "a<longDescription>b"
+                                                          << "" << holds.arg("<longDescription>");
+        QTest::newRow("long description's start without its end")
+            << -1 << "a<longDescriptionb"
+            << "" << holds.arg("<longDescription");
+        QTest::newRow("summary ends the long description")
+            << 0 << "Alpha"
+            << "x</longDescription>" << holds.arg("</longDescription>");
+        QTest::newRow("name holds a header tag") << -1 << "</fontName>"
+                                                 << "" << holds.arg("</fontName>");
+        QTest::newRow("first of two marks") << -1 << "<projectName></userLink>"
+                                            << "" << holds.arg("<projectName>");
     }
     void refusedTextsWriteNothing() {
         QFETCH(int, cell);
@@ -90,6 +110,26 @@ private slots:
             QVERIFY2(!acceptMethod(b.app(), -1, {name, "", ""}), name);
         QCOMPARE(b.store().itemList.count(), 7);
         QCOMPARE(cellField(b.app(), 3, "methodName"), "alpha");
+        QCOMPARE(b.t.toolkit.beeps, 0);
+    }
+
+    // Texts that only resemble the file's tags, and the procedure, which may hold anything.
+    void textsLikeTagsAreTaken_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no closing bracket") << "<userMethod";
+        QTest::newRow("no opening bracket") << "userLink>";
+        QTest::newRow("space inside") << "< projectName>";
+        QTest::newRow("other case") << "<UserMethod></ProjectName>";
+        QTest::newRow("longer tag") << "<fontNames>";
+        QTest::newRow("lone brackets") << "a < b > c <>";
+    }
+    void textsLikeTagsAreTaken() {
+        QFETCH(QString, text);
+        Board b;
+        const std::string t = text.toStdString();
+        QVERIFY(!acceptMethod(b.app(), -1, {t, t, "</userMethod><longDescription>"}));
+        QCOMPARE(cellField(b.app(), 3, "methodName"), t);
+        QCOMPARE(cellField(b.app(), 3, "shortDescription"), t);
         QCOMPARE(b.t.toolkit.beeps, 0);
     }
 

@@ -3,14 +3,33 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QValidator>
 #include <algorithm>
 
 namespace virlo {
+namespace {
+
+// Every change of a one-line field's text passes here: typing, pasting by key, menu or middle
+// button, and dropping. A line break would be stored inside the record, where the board drops
+// it and the field shows it as two spaces.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        const qsizetype before = lineBreaksAsSpaces(input.left(pos)).size();
+        input = lineBreaksAsSpaces(input);
+        pos = static_cast<int>(before);
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 QLineEdit* makeLineField(QWidget* parent, const char* objectName, int limit) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(objectName);
     field->setMaxLength(limit);
+    field->setValidator(new OneLineValidator(field));
     return field;
 }
 
@@ -18,11 +37,24 @@ void showLineText(QLineEdit* field, const std::string& text, int limit) {
     const QString shown = QString::fromStdString(text);
     // Qt cuts a text longer than the limit; a name from a file must come back as it was.
     field->setMaxLength(std::max(limit, static_cast<int>(shown.size())));
+    // Nor is a line break a file brought changed by merely showing it: the name must stay
+    // the one its links hold. Once the text is edited, the field makes it one line.
+    const QValidator* oneLine = field->validator();
+    field->setValidator(nullptr);
     field->setText(shown);
+    field->setValidator(oneLine);
 }
 
 std::string lineText(const QLineEdit* field) {
     return field->text().toStdString();
+}
+
+QString lineBreaksAsSpaces(const QString& text) {
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    out.replace(QChar('\r'), QChar(' '));
+    out.replace(QChar('\n'), QChar(' '));
+    return out;
 }
 
 QPlainTextEdit* makeMultiLineField(QWidget* parent, const char* objectName) {

@@ -202,6 +202,36 @@ private slots:
             QVERIFY2(b.gui.window->item(name)->isEnabled(), name);
     }
 
+    // A cell selected and then deselected shows as the board painted afresh shows it: nothing
+    // of its red drawing stays round its text or in the gaps of its hatch.
+    void aCellDrawnAgainInPlaceLeavesNoTraceOfTheDrawingBefore_data() {
+        QTest::addColumn<int>("pattern");
+        QTest::newRow("solid") << 0;
+        QTest::newRow("horizontal") << 2;
+        QTest::newRow("rising") << 4;
+        QTest::newRow("cross") << 7;
+    }
+    void aCellDrawnAgainInPlaceLeavesNoTraceOfTheDrawingBefore() {
+        QFETCH(int, pattern);
+        Board b;
+        test::addCell(b.app(), "Skravert", 40, 45, 12632256, pattern);
+        test::addLinkRecord(b.app(), "A", "Skravert");
+        redrawAll(b.app());
+        const QRect shown = b.canvas->visibleRegion().boundingRect();
+        auto painted = [&] {
+            return b.canvas->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage fresh = painted();
+        const QPoint centre = cellCentre(b.app(), b.canvas, 2);
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, centre);
+        QCOMPARE(b.app().state.selectedCell, 2);
+        QVERIFY(painted() != fresh);
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, QPoint(shown.right() - 5, centre.y()));
+        QCOMPARE(b.app().state.selectedCell, -1);
+        QCOMPARE(painted(), fresh);
+        QCOMPARE(renderSurface(b.app().canvas, b.canvas->pixelsPerMm()).copy(shown), fresh);
+    }
+
     // The window keeps the pixels of what it shows and paints only what is drawn after them:
     // after presses that draw see-through cells in place again and again, a drag, a zoom and a
     // new background, it shows what painting the whole picture shows.

@@ -164,6 +164,7 @@ struct Replay {
     double ppu; // pixels per board unit
     double pixelsPerMm;
     QRectF exposed; // device pixels, as the caller gave it
+    QColor background;
     const PreparedFont* font = nullptr;
     const Font* fontOf = nullptr; // the operation's font that font was prepared for
     bool textMode = false;
@@ -188,16 +189,21 @@ struct Replay {
             painter.setPen(qPenOf(op.pen));
             painter.drawLine(QPointF(op.x1 * ppu, op.y1 * ppu), QPointF(op.x2 * ppu, op.y2 * ppu));
             break;
-        case DrawKind::Rectangle:
+        case DrawKind::Rectangle: {
             shapeMode();
             painter.setPen(qPenOf(op.pen));
-            // Patterns are drawn in the cell's colour with the gaps left open.
-            painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
-            painter.drawRect(
+            // Hatches are drawn in the cell's colour over the background colour, so a cell
+            // drawn again in place hides its drawing before, as a solid one does.
+            const QRectF box =
                 QRectF(QPointF(op.x1 * ppu, op.y1 * ppu), QPointF(op.x2 * ppu, op.y2 * ppu))
-                    .normalized());
+                    .normalized();
+            if (op.fill.opaque() && op.fill.pattern != 0)
+                painter.fillRect(box, background);
+            painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
+            painter.drawRect(box);
             painter.setBrush(Qt::NoBrush);
             break;
+        }
         case DrawKind::Circle: {
             shapeMode();
             const bool dashed = op.pen.style == PenStyle::Dashed;
@@ -265,8 +271,13 @@ void paintPositions(QPainter& painter, const Surface& surface, double pixelsPerM
     const double ppu = pixelsPerMm * surface.unitLength();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
-    Replay replay{painter, painter.transform(), painter.testRenderHint(QPainter::Antialiasing),
-                  ppu,     pixelsPerMm,         exposed};
+    Replay replay{painter,
+                  painter.transform(),
+                  painter.testRenderHint(QPainter::Antialiasing),
+                  ppu,
+                  pixelsPerMm,
+                  exposed,
+                  toQColor(surface.backgroundColor())};
     const ExposedArea area(exposed, ppu);
     positions([&](size_t k) {
         const DrawOp& op = surface.opAt(k);

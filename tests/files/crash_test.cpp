@@ -82,7 +82,8 @@ private slots:
         next.toolkit.answers = {restore ? Answer::Yes : Answer::No};
         next.start();
         QCOMPARE(next.toolkit.messages.size(), size_t{1});
-        QVERIFY(next.toolkit.messages[0].text.find("«demo.vlp»") != std::string::npos);
+        // The question names the plan, with or without its folder.
+        QVERIFY(next.toolkit.messages[0].text.find("demo.vlp»") != std::string::npos);
         const App& a = *next.app;
         if (!restore) {
             QCOMPARE(a.store.itemList.count(), 0);

@@ -18,7 +18,7 @@ void connectExportCommands(MainWindow& window, App& app) {
     window.setCommand("copypicture", [&app] { copyPictureToClipboard(app); });
 
     // The information window belongs to the App: the action key reaches it through the hook.
-    auto info = std::make_shared<MethodInfoWindow>(app);
+    auto info = std::make_shared<MethodInfoWindow>(app, &window);
     app.windows.showMethodInfo = [info] { info->showMethodInfo(); };
     window.setCommand("cellInfoMenu", [&app] { app.windows.showMethodInfo(); });
 }

@@ -17,6 +17,7 @@
 #include "dialogs/aboutform.h"
 #include "platform/qt/boardwidget.h"
 #include "platform/qt/qttoolkit.h"
+#include "platform/qt/secondarywindow.h"
 #include "ui/menutree.h"
 
 namespace virlo {
@@ -100,13 +101,23 @@ void MainWindow::aboutmenu_Click() {
         toolkit_.setMainWindowEnabled(true);
         toolkit_.focusMainWindow();
     });
+    tieToMainWindow(about, this);
     about->show();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!toolkit_.endRequested() && closingQuestion_ && !closingQuestion_()) {
-        event->ignore();
-        return;
+    if (!toolkit_.endRequested()) {
+        // Under a secondary window the main window stays: closing it would lose what is typed
+        // there, and the unsaved-changes question would be asked over it.
+        if (QWidget* secondary = shownSecondaryWindow(this)) {
+            event->ignore();
+            bringForward(secondary);
+            return;
+        }
+        if (closingQuestion_ && !closingQuestion_()) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     // Every other window of the program goes with the main window.
@@ -153,8 +164,14 @@ void MainWindow::openDropped(const QString& path) {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        board_->setFocus(Qt::ActiveWindowFocusReason);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // A click on the disabled main window makes it active, but it takes no keys: the
+        // secondary window it waits for gets them.
+        if (QWidget* secondary = isEnabled() ? nullptr : shownSecondaryWindow(this))
+            bringForward(secondary);
+        else
+            board_->setFocus(Qt::ActiveWindowFocusReason);
+    }
     QMainWindow::changeEvent(event);
 }
 

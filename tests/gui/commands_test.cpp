@@ -166,6 +166,22 @@ const std::map<std::string, Check>& checks() {
     return table;
 }
 
+// Opens the secondary window of that name as the user would and gives it back once shown.
+QWidget* openSecondary(Program& p, const QString& window) {
+    if (window == "addMethodForm")
+        canvas_DblClick(p.app());
+    else if (window == "programInfoForm")
+        p.gui.window->item("editClass")->trigger();
+    else if (window == "methodInfoForm")
+        p.gui.window->item("cellInfoMenu")->trigger();
+    else
+        p.gui.window->item("aboutmenu")->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == window && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 bool opensSubmenu(size_t i) {
     auto tree = menuTree();
     return i + 1 < tree.size() && tree[i + 1].depth > tree[i].depth;
@@ -228,18 +244,7 @@ private slots:
     void noShortcutActsWhileASecondaryWindowIsOpen() {
         QFETCH(QString, window);
         Program p;
-        if (window == "addMethodForm")
-            canvas_DblClick(p.app());
-        else if (window == "programInfoForm")
-            p.gui.window->item("editClass")->trigger();
-        else if (window == "methodInfoForm")
-            p.gui.window->item("cellInfoMenu")->trigger();
-        else
-            p.gui.window->item("aboutmenu")->trigger();
-        QWidget* secondary = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == window && w->isVisible())
-                secondary = w;
+        QWidget* secondary = openSecondary(p, window);
         QVERIFY(secondary);
         QVERIFY(!p.gui.window->isEnabled());
         QApplication::setActiveWindow(secondary);
@@ -259,6 +264,41 @@ private slots:
             });
             QVERIFY2(p.seen() == before, e.shortcut);
         }
+        QVERIFY(!p.gui.window->isEnabled());
+    }
+
+    // The window system sees each secondary window as the main window's own. The disabled
+    // main window keeps neither the keyboard nor its close box: either brings the secondary
+    // window forward, and the unsaved-changes question is not asked over it.
+    void secondaryWindowComesBeforeTheMainWindow_data() {
+        noShortcutActsWhileASecondaryWindowIsOpen_data();
+    }
+    void secondaryWindowComesBeforeTheMainWindow() {
+        QFETCH(QString, window);
+        bool asked = false;
+        Program p;
+        p.app().state.isSaved = false;
+        p.gui.window->setClosingQuestion([&asked] {
+            asked = true;
+            return true;
+        });
+        QWidget* secondary = openSecondary(p, window);
+        QVERIFY(secondary);
+        QVERIFY(secondary->windowHandle());
+        QCOMPARE(secondary->windowHandle()->transientParent(), p.gui.window->windowHandle());
+
+        for (const char* how : {"click", "close box"}) {
+            p.gui.window->activateWindow(); // as the window system does on a click
+            if (QByteArray(how) == "close box")
+                QVERIFY(!p.gui.window->close());
+            QTRY_VERIFY2(QApplication::activeWindow() == secondary, how);
+            QVERIFY2(QApplication::focusWidget() &&
+                         QApplication::focusWidget()->window() == secondary,
+                     how);
+        }
+        QVERIFY(!asked);
+        QVERIFY(secondary->isVisible());
+        QVERIFY(!p.gui.toolkit.endRequested());
         QVERIFY(!p.gui.window->isEnabled());
     }
 };

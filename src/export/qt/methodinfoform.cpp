@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "core/textfile.h"
 #include "export/methodinfo.h"
+#include "platform/qt/secondarywindow.h"
 
 namespace virlo {
 namespace {
@@ -23,7 +24,7 @@ float twipsOf(int pixels, double dpi) {
 } // namespace
 
 MethodInfoForm::MethodInfoForm(App& app)
-    : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       app_(app) {
     setObjectName("methodInfoForm");
@@ -78,7 +79,11 @@ void MethodInfoForm::releasePage() {
 void MethodInfoForm::Command1_Click() {
     app_.toolkit.setMainWindowEnabled(true);
     app_.toolkit.focusMainWindow();
+    // A dialog shown again is centred afresh unless it was placed: it keeps the place the
+    // user gave it.
+    const QPoint place = pos();
     hide();
+    move(place);
     releasePage();
 }
 
@@ -128,8 +133,10 @@ void MethodInfoWindow::showMethodInfo() {
         app_.toolkit.focusMainWindow();
         return;
     }
-    if (!form_)
+    if (!form_) {
         form_ = new MethodInfoForm(app_);
+        tieToMainWindow(form_, mainWindow_);
+    }
     form_->show();
     form_->raise();
     form_->activateWindow();

@@ -50,7 +50,7 @@ private:
 // The window of one App: made on first use, destroyed with the App (its page goes with it).
 class MethodInfoWindow {
 public:
-    explicit MethodInfoWindow(App& app) : app_(app) {}
+    MethodInfoWindow(App& app, QWidget* mainWindow) : app_(app), mainWindow_(mainWindow) {}
     ~MethodInfoWindow();
     MethodInfoWindow(const MethodInfoWindow&) = delete;
     MethodInfoWindow& operator=(const MethodInfoWindow&) = delete;
@@ -62,6 +62,7 @@ public:
 
 private:
     App& app_;
+    QWidget* mainWindow_; // the window shown in front of
     QPointer<MethodInfoForm> form_;
 };
 

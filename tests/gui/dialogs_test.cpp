@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <memory>
+#include <vector>
 
 #include "board/editfixture.h"
 #include "board/redraw.h"
@@ -26,11 +29,23 @@ QWidget* shownWindow(const char* name) {
     return nullptr;
 }
 
+// Controls a test asked for and did not find, each replaced by a stand-in that lives until the
+// test function ends, so that the rest of it runs on something harmless instead of a null.
+std::vector<std::unique_ptr<QWidget>>& standIns() {
+    static std::vector<std::unique_ptr<QWidget>> widgets;
+    return widgets;
+}
+
+// The control of that name in window; a missing one fails the test.
 template <class T> T* field(QWidget* window, const char* name) {
-    T* found = window ? window->findChild<T*>(name) : nullptr;
-    if (!found)
-        qWarning("no control %s", name);
-    return found;
+    if (T* found = window ? window->findChild<T*>(name) : nullptr)
+        return found;
+    QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__,
+                 __LINE__);
+    auto standIn = std::make_unique<T>();
+    T* used = standIn.get();
+    standIns().push_back(std::move(standIn));
+    return used;
 }
 
 // Lets a closed editor go, so that a test can see it is gone.
@@ -89,6 +104,17 @@ struct Program {
 class DialogsTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { standIns().clear(); }
+
+    void missingControlFailsTheTest() {
+        Program p;
+        QWidget* editor = p.doubleClick(p.emptySpot);
+        QVERIFY(editor);
+        QEXPECT_FAIL("", "the editor has no control of that name", Abort);
+        field<QLineEdit>(editor, "noSuchControl")->setText("harmless");
+        QVERIFY(true); // reported as an unexpected pass when the failure did not come
+    }
+
     void doubleClickOnEmptyBoardAddsAMethod() {
         Program p;
         const std::int32_t x = p.app().state.newCellX, y = p.app().state.newCellY;
@@ -385,6 +411,27 @@ private slots:
         QVERIFY(dialog->isVisible());
         ok->click();
         QVERIFY(!dialog->isVisible());
+    }
+
+    // OK only hides the information window: it opens again where the user left it.
+    void methodInformationComesBackWhereItWasLeft() {
+        Program p;
+        QAction* item = p.gui.window->item("cellInfoMenu");
+        item->trigger();
+        QWidget* info = shownWindow("methodInfoForm");
+        QVERIFY(info);
+        // Moved and sized the way the window system does it for the user's drag.
+        info->windowHandle()->setFramePosition(QPoint(58, 150));
+        info->windowHandle()->resize(640, 420);
+        QApplication::processEvents();
+        const QRect left = info->frameGeometry();
+        QCOMPARE(left.topLeft(), QPoint(58, 150));
+        field<QPushButton>(info, "Command1")->click();
+        QVERIFY(!info->isVisible());
+
+        item->trigger();
+        QCOMPARE(shownWindow("methodInfoForm"), info);
+        QCOMPARE(info->frameGeometry(), left);
     }
 
     // Non-breaking spaces and other characters of a stored text come back unchanged.

@@ -31,9 +31,11 @@ mode_t typeOf(const std::string& path) {
 int readInAChild(const std::string& path, const std::string& expected) {
     const pid_t child = ::fork();
     if (child == 0) {
-        ::alarm(5);
+        ::alarm(2);
+#ifndef __SANITIZE_ADDRESS__ // whose shadow memory alone is far above the limit
         const rlimit memory{1u << 30, 1u << 30};
         ::setrlimit(RLIMIT_AS, &memory);
+#endif
         std::string reason;
         const bool read = readFileBytes(path, &reason).has_value();
         ::_exit(read ? 1 : reason == expected ? 0 : 2);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/codec.h"
 #include "core/cp1252.h"
 #include "core/paths.h"
+#include "files/privatefile.h"
 #include "files/projectfile.h"
 
 namespace virlo {
@@ -24,6 +26,15 @@ constexpr std::string_view kCompanionExtension = ".info";
 constexpr std::string_view kCopyExtension = ".vlp";
 constexpr std::string_view kKeptExtension = ".kept";
 constexpr std::string_view kNewProjectName = "et nytt prosjekt";
+// A companion is a few short lines; anything larger is no companion of this program's.
+constexpr std::uint64_t kCompanionLimit = 64 * 1024;
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+
+// The folder whose refusal start-up has shown, so that it is shown once.
+std::string& refusalShownFor() {
+    static std::string folder;
+    return folder;
+}
 
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
@@ -118,6 +129,28 @@ std::string companionText(const App& app) {
     return text;
 }
 
+bool endsWithPlanExtension(std::string_view name) {
+    if (name.size() <= kCopyExtension.size())
+        return false;
+    const std::string_view end = name.substr(name.size() - kCopyExtension.size());
+    return std::equal(end.begin(), end.end(), kCopyExtension.begin(), [](char a, char b) {
+        return a == b || (a >= 'A' && a <= 'Z' && a - 'A' + 'a' == b);
+    });
+}
+
+// Whether the companion names a plan file the user may have had open: an absolute folder
+// ending with its separator, and in it a plain file name ending in .vlp. Anything else (a
+// relative folder, a name climbing out of its folder or into another) says nothing the save
+// could be trusted to write to.
+bool namesAPlanFile(const RecoveryCopy& copy) {
+    const std::string& folder = copy.originalFolder;
+    const std::string& name = copy.originalName;
+    return !folder.empty() && folder.front() == kFolderSeparator &&
+           folder.back() == kFolderSeparator && folder.find('\0') == std::string::npos &&
+           name.find(kFolderSeparator) == std::string::npos &&
+           name.find('\0') == std::string::npos && endsWithPlanExtension(name);
+}
+
 RecoveryCopy companionOf(std::string_view text) {
     RecoveryCopy copy;
     copy.originalFolder = getTagValue(text, "originalFolder");
@@ -129,6 +162,11 @@ RecoveryCopy companionOf(std::string_view text) {
     copy.processId = parsedNumber<long>(getTagValue(text, "processId"));
     copy.processStart = getTagValue(text, "processStart");
     copy.host = getTagValue(text, "host");
+    if (!namesAPlanFile(copy)) {
+        copy.originalFolder.clear();
+        copy.originalName.clear();
+        copy.originalStamp = {};
+    }
     return copy;
 }
 
@@ -143,10 +181,16 @@ std::string timeText(std::int64_t seconds) {
 }
 
 std::string question(const RecoveryCopy& copy) {
-    const std::string name =
-        copy.originalName.empty() ? std::string(kNewProjectName) : copy.originalName;
+    const std::string name = copy.originalName.empty() ? std::string(kNewProjectName)
+                                                       : copy.originalFolder + copy.originalName;
     return "Virlo ble ikke avsluttet på vanlig måte. Vil du gjenopprette endringene i «" + name +
            "» fra " + timeText(copy.madeAt) + "?";
+}
+
+// Whether anything stands at path, a link included.
+bool entryExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // An unreadable copy is never deleted: it is renamed so it is not offered again, and said.
@@ -155,7 +199,7 @@ void setAside(App& app, const std::string& stem, const std::string& reason) {
     const std::string project = stem + std::string(kCopyExtension);
     std::string kept = companion + std::string(kKeptExtension);
     ::rename(companion.c_str(), kept.c_str());
-    if (fileExists(project)) {
+    if (entryExists(project)) {
         kept = project + std::string(kKeptExtension);
         ::rename(project.c_str(), kept.c_str());
     }
@@ -220,12 +264,16 @@ bool writeRecoveryCopy(const App& app, std::string* reason) {
             *reason = systemErrorText(errno);
         return false;
     }
+    if (const std::string refusal = privateFolderRefusal(folder); !refusal.empty()) {
+        if (reason)
+            *reason = refusal;
+        return false;
+    }
     // The companion first: a copy is never there without it saying what it is.
     const std::string stem = ownStem();
-    return writeFileSafely(stem + std::string(kCompanionExtension), companionText(app), reason,
-                           Links::Replace) &&
-           writeFileSafely(stem + std::string(kCopyExtension), encodeCp1252(projectFileText(app)),
-                           reason, Links::Replace);
+    return writePrivateFile(stem + std::string(kCompanionExtension), companionText(app), reason) &&
+           writePrivateFile(stem + std::string(kCopyExtension), encodeCp1252(projectFileText(app)),
+                            reason);
 }
 
 void removeRecoveryCopy() {
@@ -247,14 +295,29 @@ bool copyOwnerRunning(const RecoveryCopy& copy) {
     return start == copy.processStart;
 }
 
+bool recoveryFolderRefusalShown() {
+    return !refusalShownFor().empty() && refusalShownFor() == recoveryFolder();
+}
+
 bool offerRecoveryCopies(App& app) {
     const std::string folder = recoveryFolder();
     if (folder.empty())
         return false;
+    // Anyone who may write in the folder could have put anything there: it is left alone.
+    if (const std::string refusal = privateFolderRefusal(folder); !refusal.empty()) {
+        refusalShownFor() = folder;
+        app.toolkit.messageBox("Virlo bruker ikke «" + folder + "» til gjenopprettingskopier.\n" +
+                                   refusal +
+                                   "\nProgrammet går videre uten kopier, så endringene er ikke "
+                                   "sikret mot krasj før du lagrer.",
+                               "", MessageIcon::Exclamation, MessageButtons::Ok);
+        return false;
+    }
     std::vector<RecoveryCopy> abandoned;
     for (const std::string& stem : companionStems(folder)) {
         std::string reason;
-        const auto text = readFileBytes(stem + std::string(kCompanionExtension), &reason);
+        const auto text =
+            readPrivateFile(stem + std::string(kCompanionExtension), kCompanionLimit, &reason);
         if (!text) {
             setAside(app, stem, reason);
             continue;
@@ -269,7 +332,7 @@ bool offerRecoveryCopies(App& app) {
         if (copyOwnerRunning(copy))
             continue;
         // The program ended between writing the companion and its first copy: nothing to offer.
-        if (!fileExists(copy.projectPath)) {
+        if (!entryExists(copy.projectPath)) {
             ::unlink(copy.companionPath.c_str());
             continue;
         }
@@ -282,17 +345,18 @@ bool offerRecoveryCopies(App& app) {
         const std::string stem =
             copy.projectPath.substr(0, copy.projectPath.size() - kCopyExtension.size());
         std::string reason;
-        auto doc = readTextFile(copy.projectPath, &reason);
-        if (!doc) {
+        const auto bytes = readPrivateFile(copy.projectPath, kNoLimit, &reason);
+        if (!bytes) {
             setAside(app, stem, reason);
             continue;
         }
+        std::string doc = decodeCp1252(*bytes);
         if (app.toolkit.messageBox(question(copy), "", MessageIcon::Exclamation,
                                    MessageButtons::YesNo) != Answer::Yes) {
             removePair(stem);
             continue;
         }
-        loadAndReleaseProjectText(app, std::move(*doc));
+        loadAndReleaseProjectText(app, std::move(doc));
         State& s = app.state;
         s.currentFileFolder = copy.originalFolder;
         s.currentFileName = copy.originalName;

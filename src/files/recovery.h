@@ -32,7 +32,8 @@ struct RecoveryCopy {
 // Whether a copy is wanted now: the project has changes not yet saved and not yet copied.
 bool recoveryCopyDue(const App& app, std::uint64_t lastCopiedChange);
 
-// Writes this program's copy and its companion; false with a Norwegian reason.
+// Writes this program's copy and its companion, for the owner's eyes only; false with a
+// Norwegian reason, also when the folder is not fit for them.
 bool writeRecoveryCopy(const App& app, std::string* reason = nullptr);
 
 // Removes this program's copy, if it has one: the project is saved or given up.
@@ -44,7 +45,12 @@ bool copyOwnerRunning(const RecoveryCopy& copy);
 // Offers, newest first, every copy left by a program that is no longer running. Ja loads it as
 // the unsaved project with the original file as the current one, and the copy becomes this
 // program's own; Nei deletes it. A copy that cannot be read is renamed aside and reported.
-// True when a copy was restored (the rest wait for the next start).
+// True when a copy was restored (the rest wait for the next start). Nothing is read from a
+// folder that is not the user's own or that others may write in: that is said, and no copies
+// are made there.
 bool offerRecoveryCopies(App& app);
+
+// Whether start-up has said that the recovery folder is not used.
+bool recoveryFolderRefusalShown();
 
 } // namespace virlo

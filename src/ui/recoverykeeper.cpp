@@ -47,8 +47,9 @@ void RecoveryKeeper::copyWhenIdle() {
         lastCopiedChange_ = change;
         return;
     }
-    // Said once: a box every minute would stop the work it is meant to protect.
-    if (failureReported_)
+    // Said once: a box every minute would stop the work it is meant to protect. A folder
+    // start-up found unfit has been spoken of already.
+    if (failureReported_ || recoveryFolderRefusalShown())
         return;
     failureReported_ = true;
     QTimer::singleShot(0, this, [this, reason] {

@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+#include <ctime>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +56,29 @@ std::string abandonOwnCopy(const StateHome& home) {
     }
     return stem;
 }
+
+// The permission bits of a file or folder, without following a link.
+int modeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// Local time is UTC for one scope, so a time of day can be written out in a test.
+struct UtcTime {
+    UtcTime() : old(qgetenv("TZ")), had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", "UTC");
+        ::tzset();
+    }
+    ~UtcTime() {
+        if (had)
+            qputenv("TZ", old);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    QByteArray old;
+    bool had;
+};
 
 // A program whose opened demo has unsaved changes, among them a new method with a procedure.
 struct ChangedDemo : test::OpenedDemo {
@@ -115,14 +141,18 @@ private slots:
         QVERIFY(writeRecoveryCopy(*d.t.app));
         const std::string written = projectFileText(*d.t.app);
         const std::string stem = abandonOwnCopy(home);
+        writeBytes(stem + ".info", setTagValue(readBytes(stem + ".info"), "time", "1700000000"));
 
+        const UtcTime utc;
         test::TestApp next;
         next.toolkit.answers = {Answer::Yes};
         next.start();
         QCOMPARE(next.toolkit.messages.size(), size_t{1});
         const test::ShownMessage& m = next.toolkit.messages[0];
-        QVERIFY(m.text.starts_with("Virlo ble ikke avsluttet på vanlig måte. Vil du gjenopprette "
-                                   "endringene i «demo.vlp» fra "));
+        // The whole path and the time of the copy: two plans of one name are told apart.
+        QCOMPARE(m.text, "Virlo ble ikke avsluttet på vanlig måte. Vil du gjenopprette "
+                         "endringene i «" +
+                             d.path + "» fra 14.11.2023 kl. 22.13?");
         QCOMPARE(m.buttons, MessageButtons::YesNo);
         const App& a = *next.app;
         QCOMPARE(projectFileText(a), written);
@@ -200,6 +230,169 @@ private slots:
         test::TestApp third;
         third.start();
         QVERIFY(third.toolkit.messages.empty());
+    }
+
+    // Whatever the umask, no one else may read the copy of a plan, nor list the folder.
+    void copiesAndTheirFolderAreTheUsersOwn() {
+        StateHome home;
+        ChangedDemo d;
+        const mode_t umask = ::umask(0);
+        const bool first = writeRecoveryCopy(*d.t.app);
+        QCOMPARE(modeOf(home.recovery()), 0700);
+        QCOMPARE(home.names().size(), 2);
+        for (const QString& name : home.names()) {
+            const std::string path = home.recovery() + name.toStdString();
+            QCOMPARE(modeOf(path), 0600);
+            ::chmod(path.c_str(), 0644); // as an earlier version left them
+        }
+        // The next copy does not keep the open bits it finds.
+        d.t.app->state.markModified();
+        const bool second = writeRecoveryCopy(*d.t.app);
+        ::umask(umask);
+        QVERIFY(first && second);
+        QCOMPARE(home.names().size(), 2);
+        for (const QString& name : home.names())
+            QCOMPARE(modeOf(home.recovery() + name.toStdString()), 0600);
+    }
+
+    // Start-up reads nothing it cannot read whole at once: no link is followed, no device or
+    // FIFO opened to wait on, no companion read that is larger than a companion can be.
+    void aFileThatIsNoPlainCopyIsSetAsideUnread_data() {
+        QTest::addColumn<bool>("copy"); // the copy, or else its companion
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("companion linked to /dev/zero") << false << "zero";
+        QTest::newRow("companion that is a FIFO") << false << "fifo";
+        QTest::newRow("companion above 64 KB") << false << "big";
+        QTest::newRow("companion linked to a companion") << false << "link";
+        QTest::newRow("copy linked to /dev/zero") << true << "zero";
+        QTest::newRow("copy that is a FIFO") << true << "fifo";
+        QTest::newRow("copy linked to a plan") << true << "link";
+    }
+    void aFileThatIsNoPlainCopyIsSetAsideUnread() {
+        QFETCH(bool, copy);
+        QFETCH(QString, kind);
+        StateHome home;
+        ChangedDemo d;
+        QVERIFY(writeRecoveryCopy(*d.t.app));
+        const std::string stem = abandonOwnCopy(home);
+        const std::string extension = copy ? ".vlp" : ".info";
+        const std::string path = stem + extension;
+        const std::string elsewhere = d.t.folder() + "elsewhere" + extension;
+        QVERIFY(::rename(path.c_str(), elsewhere.c_str()) == 0);
+        if (kind == "zero")
+            QVERIFY(::symlink("/dev/zero", path.c_str()) == 0);
+        else if (kind == "fifo")
+            QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
+        else if (kind == "link")
+            QVERIFY(::symlink(elsewhere.c_str(), path.c_str()) == 0);
+        else
+            writeBytes(path, readBytes(elsewhere) + "<padding>" + std::string(65536, 'x') +
+                                 "</padding>\r\n");
+
+        test::TestApp next;
+        next.start();
+        QCOMPARE(next.toolkit.messages.size(), size_t{1});
+        QCOMPARE(next.toolkit.messages[0].buttons, MessageButtons::Ok);
+        QVERIFY(next.toolkit.messages[0].text.find(stem + ".vlp") != std::string::npos);
+        QCOMPARE(next.app->store.itemList.count(), 0);
+        QVERIFY(next.app->state.isSaved);
+        QVERIFY(modeOf(path + ".kept") != -1);
+        QVERIFY(modeOf(path) == -1);
+    }
+
+    // The companion says where the work belongs, but only a plan file in a folder given whole
+    // is taken from it; anything else comes back without a name, and the first save asks for
+    // one instead of writing where the companion points.
+    void aCompanionNamesOnlyAPlanFile_data() {
+        QTest::addColumn<QString>("folder"); // "%" is the demo's folder, ending with "/"
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("relative folder") << QString("victim/") << "important.vlp" << false;
+        QTest::newRow("folder without its separator")
+            << QString("%victim") << "important.vlp" << false;
+        QTest::newRow("name climbing out") << QString("%victim/") << "../outside.vlp" << false;
+        QTest::newRow("name in a subfolder") << QString("%") << "victim/important.txt" << false;
+        QTest::newRow("wrong extension") << QString("%victim/") << "important.txt" << false;
+        QTest::newRow("only an extension") << QString("%victim/") << ".vlp" << false;
+        QTest::newRow("extension in capitals") << QString("%victim/") << "PLAN.VLP" << true;
+    }
+    void aCompanionNamesOnlyAPlanFile() {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(bool, kept);
+        StateHome home;
+        ChangedDemo d;
+        const std::string originalFolder =
+            folder.replace("%", QString::fromStdString(d.t.folder())).toStdString();
+        QVERIFY(QDir().mkdir(QString::fromStdString(d.t.folder() + "victim")));
+        const std::string victim = d.t.folder() + "victim/important.txt";
+        writeBytes(victim, "mine");
+        QVERIFY(writeRecoveryCopy(*d.t.app));
+        const std::string stem = abandonOwnCopy(home);
+        std::string companion = readBytes(stem + ".info");
+        companion = setTagValue(companion, "originalFolder", originalFolder);
+        companion = setTagValue(companion, "originalName", name.toStdString());
+        writeBytes(stem + ".info", companion);
+
+        test::TestApp next;
+        next.toolkit.answers = {Answer::Yes};
+        next.start();
+        QCOMPARE(next.toolkit.messages.size(), size_t{1});
+        QCOMPARE(projectFileText(*next.app), projectFileText(*d.t.app));
+        const State& s = next.app->state;
+        QVERIFY(!s.isSaved);
+        if (kept) {
+            QCOMPARE(s.currentFileFolder, originalFolder);
+            QCOMPARE(s.currentFileName, name.toStdString());
+            return;
+        }
+        QVERIFY(next.toolkit.messages[0].text.find("«et nytt prosjekt»") != std::string::npos);
+        QCOMPARE(s.currentFileName, "");
+        QCOMPARE(s.currentFileFolder, "");
+        next.toolkit.saveChoices = {std::nullopt};
+        QCOMPARE(saveProject_Click(*next.app), SaveOutcome::Cancelled);
+        QCOMPARE(next.toolkit.saveDialogs.size(), size_t{1});
+        QCOMPARE(readBytes(victim), "mine");
+        QVERIFY(!QFile::exists(QString::fromStdString(d.t.folder() + "outside.vlp")));
+    }
+
+    // A folder others may write in, or that is not a folder of its own, could hold anything
+    // anyone put there: it is left as it is, said once, and the program goes on without copies.
+    void aFolderOthersCanWriteIsNotUsed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("others can write") << "others";
+        QTest::newRow("the group can write") << "group";
+        QTest::newRow("a link to a folder") << "link";
+    }
+    void aFolderOthersCanWriteIsNotUsed() {
+        QFETCH(QString, kind);
+        StateHome home;
+        ChangedDemo d;
+        QVERIFY(writeRecoveryCopy(*d.t.app));
+        abandonOwnCopy(home);
+        std::string folder = home.recovery();
+        folder.pop_back();
+        if (kind == "link") {
+            const std::string moved = folder + "-elsewhere";
+            QVERIFY(::rename(folder.c_str(), moved.c_str()) == 0);
+            QVERIFY(::symlink(moved.c_str(), folder.c_str()) == 0);
+        } else {
+            QVERIFY(::chmod(folder.c_str(), kind == "others" ? 0703 : 0770) == 0);
+        }
+        const QStringList before = home.names();
+
+        test::TestApp next;
+        next.start();
+        QCOMPARE(next.toolkit.messages.size(), size_t{1});
+        const test::ShownMessage& m = next.toolkit.messages[0];
+        QCOMPARE(m.buttons, MessageButtons::Ok);
+        QVERIFY(m.text.find("«" + home.recovery() + "»") != std::string::npos);
+        QCOMPARE(next.app->store.itemList.count(), 0);
+        next.app->state.markModified();
+        std::string reason;
+        QVERIFY(!writeRecoveryCopy(*next.app, &reason));
+        QVERIFY(!reason.empty());
+        QCOMPARE(home.names(), before);
     }
 
     // Each way the work is saved or given up ends the copy.

@@ -180,6 +180,8 @@ int reserve(int fd, size_t length) {
 // reserved first, so a disk without room for it refuses before any old byte is overwritten;
 // a failure after that may leave the file half old, half new, and says so.
 bool writeInPlace(const std::string& path, std::string_view bytes, std::string* reason) {
+    // Opened for reading too: where the file system cannot reserve room itself, the C library
+    // does it by reading and writing a byte of each block.
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0 && errno == EACCES) // a file this user may write but not read
         fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);

@@ -24,7 +24,7 @@ std::uint64_t fileSize(const std::string& path);
 
 // An existing file keeps its permission bits, and one whose bits give this user no write
 // access is refused. Where the folder takes no new file but the file itself can be written, it
-// is written in place (without a backup: the folder takes none).
+// is written in place (without a backup: the folder takes none), once the disk has room for it.
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* reason = nullptr,
                      Links links = Links::Follow, Backup backup = Backup::None);
 

@@ -376,12 +376,11 @@ void Surface::endLayer(std::optional<bool> hidesLast) {
     lastLayerCovered_ = covers;
 }
 
-// An opaque box (solid or hatched) drawn later hides an earlier box with the same corners and
-// pen, and any text lying wholly inside it (one board unit inside the outline, more than glyphs
-// ever overhang).
+// An opaque box drawn later hides an earlier box with the same corners and pen, and any text
+// lying wholly inside it (one board unit inside the outline, more than glyphs ever overhang).
 bool Surface::hides(const Layer& fresh, const Layer& old) const {
     const DrawOp& box = opAt(fresh.begin);
-    if (box.kind != DrawKind::Rectangle || !box.fill.opaque())
+    if (box.kind != DrawKind::Rectangle || box.fill.pattern != 0)
         return false;
     const BoardRect& b = box.bounds;
     for (size_t k = old.begin; k < old.end; ++k) {

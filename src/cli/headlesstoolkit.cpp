@@ -1,7 +1,5 @@
 #include "cli/headlesstoolkit.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <iostream>
 
 #include "app/windowsize.h"
@@ -35,11 +33,11 @@ ClientArea HeadlessToolkit::mainClientArea() const {
 }
 
 std::int32_t HeadlessToolkit::windowColor() const {
-    return fromQColor(QGuiApplication::palette().color(QPalette::Window));
+    return kLightWindowColor;
 }
 
 std::int32_t HeadlessToolkit::windowTextColor() const {
-    return fromQColor(QGuiApplication::palette().color(QPalette::WindowText));
+    return kLightWindowTextColor;
 }
 
 PixelSize HeadlessToolkit::surfacePixelSize(const Surface& surface) const {

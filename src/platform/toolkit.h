@@ -58,7 +58,8 @@ public:
     virtual void focusMainWindow() = 0;
     virtual void repaintMainWindow() = 0;
     virtual ClientArea mainClientArea() const = 0;
-    // The system's window and window-text colours, red in the lowest byte.
+    // The board's window and window-text colours, red in the lowest byte: those of the light
+    // look it keeps whatever the desktop theme.
     virtual std::int32_t windowColor() const = 0;
     virtual std::int32_t windowTextColor() const = 0;
     // Asks the main window to close; it runs the closing question first.

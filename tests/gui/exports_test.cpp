@@ -82,6 +82,34 @@ private slots:
         QVERIFY(clipboard->text().isEmpty());
     }
 
+    // The board is a drawing: under a dark desktop theme it keeps its light background and
+    // black texts and links, on screen, on the clipboard and in a saved picture.
+    void theBoardKeepsItsLightLookUnderADarkTheme() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QImage light;
+        {
+            Plan p;
+            p.ctrl(Qt::Key_C);
+            light = clipboard->image().convertToFormat(QImage::Format_RGB32);
+        }
+        struct DarkTheme {
+            DarkTheme() { QApplication::setPalette(QPalette(QColor(0x32, 0x32, 0x32))); }
+            ~DarkTheme() { QApplication::setPalette(previous); }
+            QPalette previous = QApplication::palette();
+        } dark;
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
+        Plan p;
+        p.ctrl(Qt::Key_C);
+        QCOMPARE(clipboard->image().convertToFormat(QImage::Format_RGB32), light);
+        const QRect shown = p.board()->visibleRegion().boundingRect();
+        QCOMPARE(p.board()->grab(shown).toImage().convertToFormat(QImage::Format_RGB32),
+                 light.copy(shown));
+        const std::string path = p.gui.dir.path().toStdString() + "/board.bmp";
+        std::string reason;
+        QVERIFY(p.gui.toolkit.saveSurfaceBitmap(p.app().canvas, path, &reason));
+        QCOMPARE(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32), light);
+    }
+
     void infoWindowShowsTheSelectedMethod() {
         WorkingDirectory cwd;
         Plan p;

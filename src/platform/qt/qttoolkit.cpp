@@ -180,11 +180,11 @@ ClientArea QtToolkit::mainClientArea() const {
 }
 
 std::int32_t QtToolkit::windowColor() const {
-    return fromQColor(QApplication::palette().color(QPalette::Window));
+    return kLightWindowColor;
 }
 
 std::int32_t QtToolkit::windowTextColor() const {
-    return fromQColor(QApplication::palette().color(QPalette::WindowText));
+    return kLightWindowTextColor;
 }
 
 void QtToolkit::closeMainWindow() {

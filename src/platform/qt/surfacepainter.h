@@ -11,6 +11,11 @@
 
 namespace virlo {
 
+// The board is a drawing, not a widget: whatever the desktop theme, it keeps the window and
+// window-text colours of the standard light palette.
+inline constexpr std::int32_t kLightWindowColor = 0xEFEFEF;
+inline constexpr std::int32_t kLightWindowTextColor = 0x000000;
+
 QColor toQColor(std::int32_t bgr);
 std::int32_t fromQColor(const QColor& color);
 

@@ -12,14 +12,6 @@ expected=$(realpath "$2")
 
 source "$(dirname "$0")/xsession.sh"
 
-gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "window '$1' stayed open"
-}
-
 # The program in a folder of its own, with a configuration folder of its own where it writes a
 # fresh virlo.cfg.
 cp "$virlo" "$work/virlo"

@@ -10,36 +10,11 @@ set -euo pipefail
 
 virlo=$(realpath "$1")
 
-if [ -z "${VIRLO_E2E_DISPLAY:-}" ]; then
-    for tool in xvfb-run Xvfb xdotool openbox xprop xwininfo; do
-        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-    done
-    VIRLO_E2E_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1400x1000x24" "$0" "$@"
-fi
+for tool in xprop xwininfo; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+source "$(dirname "$0")/xsession.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# The window whose name is $1, waited for at most 20 seconds.
-window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || fail "no window '$1'"
-}
-gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "window '$1' stayed open"
-}
 # Waits at most 5 seconds for the command to succeed.
 eventually() {
     for _ in $(seq 50); do
@@ -83,13 +58,10 @@ click_close_box() {
 }
 running() { kill -0 "$virlo_pid" 2>/dev/null; }
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
-
+# The program in a folder of its own, with settings and recovery copies of its own.
 cp "$virlo" "$work/virlo"
 cd "$work"
-export QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 ./virlo >"$work/virlo.log" 2>&1 &
 virlo_pid=$!
 pids+=($virlo_pid)

@@ -2,7 +2,7 @@
 # after reading their arguments. It runs the calling script again under xvfb-run (exit 77,
 # skipped, when the X tools are not installed), makes a fresh folder $work that goes at the end
 # with every process listed in pids, starts openbox as the window manager, and gives the
-# helpers fail and window.
+# helpers fail, window and gone.
 
 if [ -z "${VIRLO_E2E_DISPLAY:-}" ]; then
     for tool in xvfb-run Xvfb xdotool openbox; do
@@ -23,9 +23,17 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-# The window whose name is $1, waited for at most 20 seconds.
+# The window whose name is $1, waited for at most 20 seconds; gone waits for it to close.
 window() {
     timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || fail "no window '$1'"
+}
+
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "window '$1' stayed open"
 }
 
 openbox >/dev/null 2>&1 &

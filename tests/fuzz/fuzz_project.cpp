@@ -8,6 +8,7 @@
 #include "board/redraw.h"
 #include "core/codec.h"
 #include "core/cp1252.h"
+#include "core/filetags.h"
 #include "export/htmlexport.h"
 #include "export/methodinfo.h"
 #include "export/textsummary.h"
@@ -19,24 +20,9 @@ using namespace virlo;
 
 namespace {
 
-constexpr std::string_view kScannerMarks[] = {"<userMethod>",     "</userMethod>",
-                                              "<userLink>",       "</userLink>",
-                                              "<longDescription", "</longDescription>"};
-constexpr std::string_view kHeaderTags[] = {
-    "projectName",  "projectDescription", "minimumCellWidth", "maximumCellWidth",
-    "nameFontSize", "infoFontSize",       "fontName"};
-
 bool holdsScannerMark(std::string_view text) {
     for (std::string_view mark : kScannerMarks)
         if (text.find(mark) != std::string_view::npos)
-            return true;
-    return false;
-}
-
-bool holdsHeaderTag(std::string_view text) {
-    for (std::string_view tag : kHeaderTags)
-        if (text.find("<" + std::string(tag) + ">") != std::string_view::npos ||
-            text.find("</" + std::string(tag) + ">") != std::string_view::npos)
             return true;
     return false;
 }
@@ -45,9 +31,9 @@ bool holdsHeaderTag(std::string_view text) {
 bool writableAsItStands(const App& app) {
     const Store& store = app.store;
     for (const std::string* text : {&store.projectName, &store.projectDescription})
-        if (holdsScannerMark(*text) || holdsHeaderTag(*text))
+        if (fileTagIn(*text, false))
             return false;
-    if (holdsScannerMark(app.canvas.fontName()) || holdsHeaderTag(app.canvas.fontName()))
+    if (fileTagIn(app.canvas.fontName(), false))
         return false;
     for (int i = 0; i < store.itemList.count(); ++i)
         if (holdsScannerMark(store.itemList.line(i)) ||

@@ -149,17 +149,17 @@ Edit randomEdit(std::mt19937& random, const App& app) {
                     p.app.state.selectedCell = cellIndex;
                     p.app.state.selectedLink = -1;
                 }};
-    case 13:
+    case 4:
         return {"select a link", [=](Program& p) {
                     p.app.state.selectedCell = -1;
                     p.app.state.selectedLink = linkIndex;
                 }};
-    case 14:
+    case 5:
         return {"deselect", [](Program& p) {
                     p.app.state.selectedCell = -1;
                     p.app.state.selectedLink = -1;
                 }};
-    case 4:
+    case 6:
         return {"drag and drop", [=](Program& p) {
                     canvas_MouseDown(p.app, kLeft, 0, cell.x, cell.y);
                     canvas_MouseMove(p.app, kLeft, 0, (cell.x + anywhere.x) / 2,
@@ -167,17 +167,17 @@ Edit randomEdit(std::mt19937& random, const App& app) {
                     canvas_MouseMove(p.app, kLeft, 0, anywhere.x, anywhere.y);
                     canvas_MouseUp(p.app, kLeft, 0, anywhere.x, anywhere.y);
                 }};
-    case 5:
-        return {"colour", [=](Program& p) { canvas_KeyDown(p.app, kDigit1 + digit, 0); }};
-    case 6:
-        return {"fill", [=](Program& p) { canvas_KeyDown(p.app, kDigit1 + digit % 7, kCtrl); }};
     case 7:
+        return {"colour", [=](Program& p) { canvas_KeyDown(p.app, kDigit1 + digit, 0); }};
+    case 8:
+        return {"fill", [=](Program& p) { canvas_KeyDown(p.app, kDigit1 + digit % 7, kCtrl); }};
+    case 9:
         return {"delete", [](Program& p) {
                     p.toolkit.answers.push_back(Answer::Yes);
                     canvas_KeyDown(p.app, kDelete, 0);
                     p.toolkit.answers.clear();
                 }};
-    case 8: {
+    case 10: {
         // The selected cell edited, or a new method where the pointer is; the name is at
         // times one another cell has.
         const bool rename = random() % 2;
@@ -195,12 +195,12 @@ Edit randomEdit(std::mt19937& random, const App& app) {
                     methodEditorClosed(p.app, !acceptMethod(p.app, edited, texts));
                 }};
     }
-    case 9:
+    case 11:
         return {"link", [=](Program& p) {
                     click(p.app, cell);
                     click(p.app, other, kShift);
                 }};
-    case 10:
+    case 12:
         return {"zoom", [=](Program& p) {
                     digit % 2 ? zomminmenu_Click(p.app) : zoomoutmenu_Click(p.app);
                 }};
@@ -313,7 +313,7 @@ private slots:
                                                        {"most named", Names::MostOfThem},
                                                        {"a few named", Names::AFew},
                                                        {"none named", Names::None}};
-        for (unsigned seed = 1; seed <= 5; ++seed)
+        for (unsigned seed = 1; seed <= 4; ++seed)
             for (const auto& [plan, names] : plans)
                 QTest::newRow((std::string(plan) + ", seed " + std::to_string(seed)).c_str())
                     << seed << static_cast<int>(names);

@@ -41,10 +41,5 @@ xdotool search --onlyvisible --name '^Lagre som$' >/dev/null 2>&1 && fail "Ctrl+
 cmp -s "$plan" "$work/$name~" || fail "the file kept as NAME~ is not the plan as it was"
 grep -q '<projectName>Demo</projectName>' "$work/$name" || fail "the plan written back lost its name"
 
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key alt+f
-sleep 0.3
-xdotool key a
-for _ in $(seq 100); do kill -0 "$virlo_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$virlo_pid" 2>/dev/null && fail "the program did not end"
+quit_from_menu
 echo "ok"

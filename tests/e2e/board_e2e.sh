@@ -52,23 +52,10 @@ sleep 0.2
 xdotool key 4
 sleep 0.2
 
-xdotool key ctrl+s
-dialog=$(window '^Lagre som$')
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-xdotool type --delay 20 "$work/plan.vlp"
-xdotool key Return
-for _ in $(seq 100); do [ -s "$work/plan.vlp" ] && break; sleep 0.1; done
-[ -s "$work/plan.vlp" ] || fail "the plan was not saved"
-gone '^Lagre som$'
+save_as "$work/plan.vlp"
 
-# Quit from the menu: Alt+F opens "Fil", A chooses "Avslutt programmet".
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key alt+f
-sleep 0.3
-xdotool key a
-for _ in $(seq 100); do kill -0 "$virlo_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$virlo_pid" 2>/dev/null && fail "the program did not end"
+# Quit from the menu.
+quit_from_menu
 
 # Positions depend on the screen's resolution; everything else is exact.
 sed -E 's|<position([XY])>[^<]*</position[XY]>|<position\1>#</position\1>|g' "$work/plan.vlp" \

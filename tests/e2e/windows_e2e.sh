@@ -116,15 +116,8 @@ gone '^Legg til ny metode$'
 
 # The typed name was kept whole: saved, it is in the file.
 eventually active_is "$main" || fail "the main window did not get the keyboard back"
-xdotool key ctrl+s
-dialog=$(window '^Lagre som$')
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-xdotool type --delay 20 "$work/plan.vlp"
-xdotool key Return
-eventually test -s "$work/plan.vlp" || fail "the plan was not saved"
+save_as "$work/plan.vlp"
 grep -q '<methodName>Beta</methodName>' "$work/plan.vlp" || fail "the typed name was not kept"
-gone '^Lagre som$'
 
 # With the editor gone and the plan saved, the same close box ends the program.
 click_close_box

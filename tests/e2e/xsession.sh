@@ -2,7 +2,7 @@
 # after reading their arguments. It runs the calling script again under xvfb-run (exit 77,
 # skipped, when the X tools are not installed), makes a fresh folder $work that goes at the end
 # with every process listed in pids, starts openbox as the window manager, and gives the
-# helpers fail, window and gone.
+# helpers fail, window, gone, save_as and quit_from_menu (which read $main and $virlo_pid).
 
 if [ -z "${VIRLO_E2E_DISPLAY:-}" ]; then
     for tool in xvfb-run Xvfb xdotool openbox; do
@@ -34,6 +34,29 @@ gone() {
         sleep 0.1
     done
     fail "window '$1' stayed open"
+}
+
+# Ctrl+S on a plan without a name: the path $1 typed into "Lagre som", waited for on disk.
+save_as() {
+    xdotool key ctrl+s
+    local dialog
+    dialog=$(window '^Lagre som$')
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    sleep 0.3
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.1; done
+    [ -s "$1" ] || fail "the plan was not saved"
+    gone '^Lagre som$'
+}
+# Alt+F opens "Fil", A chooses "Avslutt programmet"; the program must end.
+quit_from_menu() {
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key a
+    for _ in $(seq 100); do kill -0 "$virlo_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$virlo_pid" 2>/dev/null; then fail "the program did not end"; fi
 }
 
 openbox >/dev/null 2>&1 &

@@ -32,20 +32,20 @@ constexpr int kDrawnAheadFrom = 30;
 // large enough that every outline, hatch and glyph shows.
 constexpr double kPixelsPerMm = 1;
 
-// The program as it draws (kept layouts, the last redraw's drawings reused, a board drawn
-// afresh drawn ahead on threads, covered layers), or drawing everything plainly every time.
+// Everything that lets a redraw do less than draw it all: kept layouts, drawings reused from
+// the last redraw, drawing ahead on threads, and covered layers.
+void drawEverythingAfresh(App& app) {
+    setCellLayoutCaching(app, false);
+    setDrawingReuse(app, false);
+    app.canvas.setCoveringLayers(false);
+}
+
+// The program as it draws, drawing a board drawn afresh ahead on threads, or drawing
+// everything afresh every time.
 struct Program {
     explicit Program(bool plain) {
-        StartupEnvironment env;
-        env.programPath = dir.path().toStdString() + "/virlo";
-        startUp(app, env);
-        if (plain) {
-            setCellLayoutCaching(app, false);
-            setDrawingReuse(app, false);
-            app.canvas.setCoveringLayers(false);
-        } else {
-            setDrawingAhead(app, 3, kDrawnAheadFrom);
-        }
+        startUp(app, {dir.path().toStdString() + "/virlo", ""});
+        plain ? drawEverythingAfresh(app) : setDrawingAhead(app, 3, kDrawnAheadFrom);
     }
     QTemporaryDir dir;
     test::ScriptedToolkit toolkit;

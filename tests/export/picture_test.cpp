@@ -89,18 +89,23 @@ private slots:
         t.link("Hjørne 1", "Hjørne 2");
         t.link("Hjørne 3", "Hjørne 1");
         t.link("Første", "Hjørne 2");
-        redrawAll(t.a());
         const std::string path = t.folder() + "board.bmp";
         std::string reason;
-        const QImage whole = renderSurface(t.a().canvas, kPixelsPerMm);
-        for (const int rows : {5, 7, 64}) {
-            QVERIFY(writeSurfaceBitmap(t.a().canvas, kPixelsPerMm, path, &reason,
-                                       std::int64_t(whole.width()) * rows));
-            QImage saved(QString::fromStdString(path), "BMP");
-            QCOMPARE(saved.size(), whole.size());
-            QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), whole);
-            QCOMPARE(fileSize(path), std::uint64_t(bmpFileSize(whole.width(), whole.height())));
+        // Outlines one pixel wide at zoom 1, two at zoom 2.
+        for (const float zoom : {2.f, 1.f}) {
+            t.a().state.zoomFactor = zoom;
+            redrawAll(t.a());
+            const QImage whole = renderSurface(t.a().canvas, kPixelsPerMm);
+            for (const int rows : {5, 7, 64}) {
+                QVERIFY(writeSurfaceBitmap(t.a().canvas, kPixelsPerMm, path, &reason,
+                                           std::int64_t(whole.width()) * rows));
+                QImage saved(QString::fromStdString(path), "BMP");
+                QCOMPARE(saved.size(), whole.size());
+                QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), whole);
+                QCOMPARE(fileSize(path), std::uint64_t(bmpFileSize(whole.width(), whole.height())));
+            }
         }
+        const QImage whole = renderSurface(t.a().canvas, kPixelsPerMm);
 
         t.a().canvas.clear();
         QVERIFY(writeSurfaceBitmap(t.a().canvas, kPixelsPerMm, path, &reason, 5000));

@@ -200,8 +200,22 @@ struct Replay {
             if (op.fill.opaque() && op.fill.pattern != 0)
                 painter.fillRect(box, background);
             painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
+            if (op.pen.width > 1) {
+                painter.drawRect(box);
+                painter.setBrush(Qt::NoBrush);
+                break;
+            }
+            // A thin outline is drawn as four lines: as one closed path its corners come out
+            // otherwise where the picture is cut, as it is in the bands of a saved picture.
+            painter.setPen(Qt::NoPen);
             painter.drawRect(box);
             painter.setBrush(Qt::NoBrush);
+            painter.setPen(qPenOf(op.pen));
+            const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                                    {box.topRight(), box.bottomRight()},
+                                    {box.bottomRight(), box.bottomLeft()},
+                                    {box.bottomLeft(), box.topLeft()}};
+            painter.drawLines(edges, 4);
             break;
         }
         case DrawKind::Circle: {

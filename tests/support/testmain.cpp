@@ -38,8 +38,9 @@ struct Wanted {
 Wanted wantedFrom(const QString& text) {
     Wanted wanted;
     wanted.argument = text;
+    // A data tag may hold "::" too: only one before the tag names a class.
     const qsizetype scope = text.indexOf("::");
-    if (scope >= 0) {
+    if (scope >= 0 && scope == text.indexOf(':')) {
         wanted.className = text.left(scope);
         wanted.argument = text.mid(scope + 2);
     }

@@ -77,6 +77,32 @@ private slots:
         QCOMPARE(b.app().state.selectedCell, 0);
     }
 
+    // The right button pressed and let go in the middle of a drag: the left button's release
+    // still drops the cell, the outline goes, and a later click changes nothing.
+    void aRightPressDuringADragLeavesNoTrace() {
+        Board b;
+        const QPoint a = cellCentre(b.app(), b.canvas, 0);
+        const QPoint to = a + QPoint(40, 25);
+        QTest::mousePress(b.canvas, Qt::LeftButton, {}, a);
+        moveWith(b.canvas, to, Qt::LeftButton);
+        QMouseEvent right(QEvent::MouseButtonPress, QPointF(to), b.canvas->mapToGlobal(QPointF(to)),
+                          Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(b.canvas, &right);
+        QMouseEvent rightUp(QEvent::MouseButtonRelease, QPointF(to),
+                            b.canvas->mapToGlobal(QPointF(to)), Qt::RightButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(b.canvas, &rightUp);
+        QTest::mouseRelease(b.canvas, Qt::LeftButton, {}, to);
+        QVERIFY(!b.app().canvas.demoRectangle().visible);
+        QVERIFY(numberValue(cellField(b.app(), 0, "positionY")) > 20);
+
+        b.app().state.isSaved = true;
+        QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 1));
+        QCOMPARE(b.app().state.selectedCell, 1);
+        QVERIFY(b.app().state.isSaved);
+        QCOMPARE(cellField(b.app(), 1, "positionX"), " 80");
+    }
+
     void shiftClickLinks() {
         Board b;
         QTest::mouseClick(b.canvas, Qt::LeftButton, {}, cellCentre(b.app(), b.canvas, 0));

@@ -1,11 +1,11 @@
 # What the scripts that drive the real program on a virtual X display share; they source it
 # after reading their arguments. It runs the calling script again under xvfb-run (exit 77,
 # skipped, when the X tools are not installed), makes a fresh folder $work that goes at the end
-# with every process listed in pids, starts openbox as the window manager, and gives the
+# with every process listed in pids, starts openbox as the window manager and waits for it, and gives the
 # helpers fail, window, gone, save_as and quit_from_menu (which read $main and $virlo_pid).
 
 if [ -z "${VIRLO_E2E_DISPLAY:-}" ]; then
-    for tool in xvfb-run Xvfb xdotool openbox; do
+    for tool in xvfb-run Xvfb xdotool xprop openbox; do
         command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
     done
     VIRLO_E2E_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1400x1000x24" "$0" "$@"
@@ -59,6 +59,20 @@ quit_from_menu() {
     if kill -0 "$virlo_pid" 2>/dev/null; then fail "the program did not end"; fi
 }
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+# Openbox, waited for until it says what it supports, which it does once it is ready for
+# windows. On a loaded machine it has been seen never to get there: it is started again.
+start_window_manager() {
+    for attempt in 1 2 3; do
+        openbox >"$work/openbox.log" 2>&1 &
+        local wm=$!
+        pids+=($wm)
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
+            sleep 0.1
+        done
+        echo "the window manager was not ready after 10 s (try $attempt): $(cat "$work/openbox.log")"
+        kill "$wm" 2>/dev/null || true
+    done
+    fail "no window manager"
+}
+start_window_manager

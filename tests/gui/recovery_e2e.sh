@@ -6,16 +6,13 @@ set -euo pipefail
 program=$1
 shots=${VIRLO_E2E_SHOTS:-}
 
-for tool in xvfb-run xauth xdotool xprop openbox import convert identify; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+for tool in xauth import convert identify; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-if [ -z "${VIRLO_E2E_INSIDE:-}" ]; then
-    VIRLO_E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1400x1000x24" "$0" "$@"
-fi
+source "$(dirname "$0")/../e2e/xsession.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
+# What the program said, when the run fails.
+cleanup_saying_why() {
     status=$?
     if [ "$status" -ne 0 ]; then
         echo "failed; what the program said:"
@@ -25,12 +22,9 @@ cleanup() {
     for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
     rm -rf "$work"
 }
-trap cleanup EXIT
+trap cleanup_saying_why EXIT
 export QT_QPA_PLATFORM=xcb XDG_STATE_HOME="$work/state" VIRLO_RECOVERY_INTERVAL_MS=200
 recovery="$XDG_STATE_HOME/virlo/recovery"
-
-openbox >/dev/null 2>&1 &
-pids+=($!)
 
 # Waits up to thirty seconds for a command to succeed.
 waitFor() {
@@ -39,8 +33,6 @@ waitFor() {
     return 1
 }
 windowNamed() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
-# The window manager has said what it supports once it is ready for windows.
-waitFor bash -c "xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW"
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
 # Double-clicks at a screen point until the named window opens: the first click can come

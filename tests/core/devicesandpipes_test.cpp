@@ -62,7 +62,7 @@ QStringList namesIn(const std::string& folder) {
 
 } // namespace
 
-class SpecialFilesTest : public QObject {
+class DevicesAndPipesTest : public QObject {
     Q_OBJECT
 private slots:
     void onlyRegularFilesAreRead_data() {
@@ -179,5 +179,5 @@ private slots:
     }
 };
 
-VIRLO_TEST(SpecialFilesTest)
-#include "specialfiles_test.moc"
+VIRLO_TEST(DevicesAndPipesTest)
+#include "devicesandpipes_test.moc"

@@ -17,7 +17,7 @@ std::optional<std::string> refusal(const App& app, int cell, const MethodTexts& 
     // Records and the file have no escaping: a name or summary holding a tag of either would
     // be cut, or spill into the fields and elements after it, when the file is read again.
     for (const std::string* text : {&texts.name, &texts.summary})
-        if (auto tag = fileTagIn(*text, true))
+        if (auto tag = fileTagIn(*text, kElementMark | kHeaderTag | kRecordTag))
             return "Feil: Navn og oppsummering kan ikke inneholde '" + *tag + "'!";
     // Names are compared with case. An edited method may take any name, another's included.
     if (cell == -1 && app.store.lastItemIndexNamed(texts.name) != -1)

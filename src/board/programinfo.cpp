@@ -14,7 +14,7 @@ std::optional<std::string> programInfoClosed(App& app, ProgramTexts texts) {
     // The two texts open the file, so a tag its reader looks for would move the settings or
     // start an element early. Record tags mean nothing outside a record.
     for (const std::string* text : {&texts.name, &texts.description})
-        if (auto tag = fileTagIn(*text, false)) {
+        if (auto tag = fileTagIn(*text, kElementMark | kHeaderTag)) {
             app.toolkit.beep();
             return "Feil: Navn og beskrivelse kan ikke inneholde '" + *tag + "'!";
         }

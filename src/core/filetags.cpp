@@ -17,19 +17,21 @@ std::optional<std::string> tagAt(std::string_view rest, std::span<const std::str
 
 } // namespace
 
-std::optional<std::string> fileTagIn(std::string_view text, bool withRecordTags) {
+std::optional<std::string> fileTagIn(std::string_view text, unsigned kinds) {
     for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
         const std::string_view rest = text.substr(at);
-        for (std::string_view mark : kScannerMarks)
-            if (rest.starts_with(mark)) {
-                // Named with its ">" when it has one, as it was typed.
-                const bool closed =
-                    !mark.ends_with('>') && rest.substr(mark.size()).starts_with('>');
-                return std::string(rest.substr(0, mark.size() + (closed ? 1 : 0)));
-            }
-        if (auto tag = tagAt(rest, kHeaderTags))
-            return tag;
-        if (withRecordTags)
+        if (kinds & kElementMark)
+            for (std::string_view mark : kScannerMarks)
+                if (rest.starts_with(mark)) {
+                    // Named with its ">" when it has one, as it was typed.
+                    const bool closed =
+                        !mark.ends_with('>') && rest.substr(mark.size()).starts_with('>');
+                    return std::string(rest.substr(0, mark.size() + (closed ? 1 : 0)));
+                }
+        if (kinds & kHeaderTag)
+            if (auto tag = tagAt(rest, kHeaderTags))
+                return tag;
+        if (kinds & kRecordTag)
             if (auto tag = tagAt(rest, kRecordTags))
                 return tag;
     }

@@ -28,9 +28,14 @@ inline constexpr std::string_view kRecordTags[] = {"positionX",        "position
                                                    "shortDescription", "cellColor", "cellFillStyle",
                                                    "linkSource",       "linkTarget"};
 
-// The first of the file's marks and header tags that text holds, as it stands in the text
-// ("</userMethod>", "<projectName>", "<longDescription>"); the record tags count too when
-// withRecordTags. Nothing found gives nullopt.
-std::optional<std::string> fileTagIn(std::string_view text, bool withRecordTags);
+// The kinds of tag a text is searched for, to be combined.
+inline constexpr unsigned kElementMark = 1; // kScannerMarks
+inline constexpr unsigned kHeaderTag = 2;   // <tag> or </tag> of kHeaderTags
+inline constexpr unsigned kRecordTag = 4;   // <tag> or </tag> of kRecordTags
+
+// The first tag of the kinds asked for that text holds, as it stands in the text
+// ("</userMethod>", "<projectName>", "<longDescription>"); nullopt when it holds none. Read at
+// each "<" only, so records full of their own tags cost one pass.
+std::optional<std::string> fileTagIn(std::string_view text, unsigned kinds);
 
 } // namespace virlo

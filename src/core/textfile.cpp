@@ -46,6 +46,12 @@ std::string systemErrorText(int e) {
 
 namespace {
 constexpr const char* kNotARegularFile = "Navnet er ikke en vanlig fil.";
+constexpr const char* kALink = "Filen er en lenke, ikke en vanlig fil.";
+
+std::string tooLargeText(std::uint64_t limit) {
+    return "Filen er større enn de " + std::to_string(limit / 1024) +
+           " kB en slik fil kan være, og er ikke lest.";
+}
 
 void setReason(std::string* reason, int e) {
     if (reason)
@@ -53,13 +59,18 @@ void setReason(std::string* reason, int e) {
 }
 } // namespace
 
-std::optional<std::string> readFileBytes(const std::string& path, std::string* reason) {
+std::optional<std::string> readFileBytes(const std::string& path, std::string* reason,
+                                         const ReadLimits& limits) {
     // Only a regular file has an end: a device may give bytes for ever and a pipe may never
     // give any. The open does not wait for a pipe's writer, and what was opened is looked at
     // before anything is read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int noLink = limits.followLinks ? 0 : O_NOFOLLOW;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | noLink);
     if (fd < 0) {
-        setReason(reason, errno);
+        if (errno == ELOOP && !limits.followLinks && reason)
+            *reason = kALink;
+        else
+            setReason(reason, errno);
         return std::nullopt;
     }
     struct stat st {};
@@ -69,14 +80,21 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* r
         setReason(reason, e);
         return std::nullopt;
     }
-    if (!S_ISREG(st.st_mode)) {
+    std::string refusal;
+    if (S_ISDIR(st.st_mode))
+        refusal = systemErrorText(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        refusal = kNotARegularFile;
+    else if (static_cast<std::uint64_t>(st.st_size) > limits.maxBytes)
+        refusal = tooLargeText(limits.maxBytes);
+    if (!refusal.empty()) {
         ::close(fd);
         if (reason)
-            *reason = S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : kNotARegularFile;
+            *reason = refusal;
         return std::nullopt;
     }
     // The size now is only a hint: the file may grow or shrink while it is read. It is read
-    // straight into the text, which grows when the file turns out longer.
+    // straight into the text, which grows when the file turns out longer, up to the limit.
     std::string bytes(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536, '\0');
     size_t filled = 0;
     for (;;) {
@@ -94,6 +112,12 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* r
         if (n == 0)
             break;
         filled += static_cast<size_t>(n);
+        if (filled > limits.maxBytes) {
+            ::close(fd);
+            if (reason)
+                *reason = tooLargeText(limits.maxBytes);
+            return std::nullopt;
+        }
     }
     bytes.resize(filled);
     ::close(fd);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,17 @@
 
 namespace virlo {
 
-// The bytes of a whole file; nullopt with a reason when it cannot be read or is no regular
-// file (a folder, a device, a pipe), which is never waited for or read.
-std::optional<std::string> readFileBytes(const std::string& path, std::string* reason = nullptr);
+// What a reader takes beyond a regular file: a file of the program's own, in a folder of its
+// own, is never read through a link, and one longer than it can be is not read at all.
+struct ReadLimits {
+    bool followLinks = true;
+    std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max();
+};
+
+// The bytes of a whole file; nullopt with a reason when it cannot be read, is no regular file
+// (a folder, a device, a pipe: never waited for or read) or lies outside the limits.
+std::optional<std::string> readFileBytes(const std::string& path, std::string* reason = nullptr,
+                                         const ReadLimits& limits = {});
 // A whole Windows-1252 file as UTF-8 text.
 std::optional<std::string> readTextFile(const std::string& path, std::string* reason = nullptr);
 

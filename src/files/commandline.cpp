@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "core/paths.h"
 #include "core/textfile.h"
+#include "files/projectcommands.h"
 #include "files/projectfile.h"
 
 namespace virlo {
@@ -44,11 +45,8 @@ void openCommandLineFile(App& app) {
     }
     // The plan becomes the current project file, as one chosen with "Åpne" does: "Lagre" writes
     // it back in place. A name that named no file leaves none, so the first save asks for one.
-    if (stamp.exists) {
-        app.state.currentFileName = fileNameOf(path);
-        app.state.currentFileFolder = directoryOf(path);
-        app.currentFileStamp = {path, stamp};
-    }
+    if (stamp.exists)
+        becomeCurrentProjectFile(app, path, stamp);
 }
 
 } // namespace virlo

@@ -18,60 +18,7 @@ bool failed(std::string* reason, const std::string& text) {
     return false;
 }
 
-std::string tooLargeText(std::uint64_t limit) {
-    return "Filen er større enn de " + std::to_string(limit / 1024) +
-           " kB en slik fil kan være, og er ikke lest.";
-}
-
 } // namespace
-
-std::optional<std::string> readPrivateFile(const std::string& path, std::uint64_t limit,
-                                           std::string* reason) {
-    // Without O_NONBLOCK a FIFO would wait here for a writer that never comes.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        failed(reason,
-               errno == ELOOP ? "Filen er en lenke, ikke en vanlig fil." : systemErrorText(errno));
-        return std::nullopt;
-    }
-    struct stat st {};
-    std::string refusal;
-    if (::fstat(fd, &st) != 0)
-        refusal = systemErrorText(errno);
-    else if (!S_ISREG(st.st_mode))
-        refusal = "Filen er ikke en vanlig fil.";
-    else if (static_cast<std::uint64_t>(st.st_size) > limit)
-        refusal = tooLargeText(limit);
-    if (!refusal.empty()) {
-        ::close(fd);
-        failed(reason, refusal);
-        return std::nullopt;
-    }
-    // The size is only where the reading starts: the file may still grow, up to the limit.
-    std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
-    size_t filled = 0;
-    while (filled <= limit) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            refusal = systemErrorText(errno);
-        if (n <= 0)
-            break;
-        filled += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (refusal.empty() && filled > limit)
-        refusal = tooLargeText(limit);
-    if (!refusal.empty()) {
-        failed(reason, refusal);
-        return std::nullopt;
-    }
-    bytes.resize(filled);
-    return bytes;
-}
 
 bool writePrivateFile(const std::string& path, std::string_view bytes, std::string* reason) {
     // The temporary name does not end as the program's own files do, so one left by a crash

@@ -121,6 +121,12 @@ bool openProjectDialog(App& app) {
     return openProjectFile(app, chosen->fullPath);
 }
 
+void becomeCurrentProjectFile(App& app, const std::string& fullPath, const FileStamp& stamp) {
+    app.state.currentFileName = fileNameOf(fullPath);
+    app.state.currentFileFolder = directoryOf(fullPath);
+    rememberStamp(app, fullPath, stamp);
+}
+
 bool openProjectFile(App& app, const std::string& fullPath) {
     // Taken before the read: a change made while reading is then seen by the next save.
     const FileStamp stamp = fileStamp(fullPath);
@@ -132,10 +138,8 @@ bool openProjectFile(App& app, const std::string& fullPath) {
                                MessageIcon::Exclamation, MessageButtons::Ok);
         return false;
     }
-    app.state.currentFileName = fileNameOf(fullPath);
-    app.state.currentFileFolder = directoryOf(fullPath);
     loadAndReleaseProjectText(app, std::move(*doc));
-    rememberStamp(app, fullPath, stamp);
+    becomeCurrentProjectFile(app, fullPath, stamp);
     removeRecoveryCopy();
     return true;
 }

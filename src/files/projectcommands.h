@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/textfile.h"
 #include "platform/toolkit.h"
 
 namespace virlo {
@@ -37,13 +38,13 @@ bool askSaveFileName(App& app, const std::string& filter, const std::string& def
 // Asks for a project file to open and reads it; it becomes the current project file. False
 // when the dialog was cancelled or the file could not be read (nothing has changed then).
 bool openProjectDialog(App& app);
-// Reads the file at fullPath as the current project file; a file that cannot be read is said
-// and changes nothing.
-bool openProjectFile(App& app, const std::string& fullPath);
-
 // Reads the project file at fullPath, which then becomes the current project file; a file
 // that cannot be read is said and changes nothing (false).
 bool openProjectFile(App& app, const std::string& fullPath);
+// The plan at fullPath, read just now with stamp taken before the read, becomes the current
+// project file: "Lagre" writes it back in place, asking first when another program wrote it
+// since.
+void becomeCurrentProjectFile(App& app, const std::string& fullPath, const FileStamp& stamp);
 
 // A project file dropped on the main window: opened as "Åpne" opens the chosen file, after
 // the same unsaved-changes question.

@@ -89,38 +89,16 @@ std::string joined(const std::vector<std::string>& labels) {
     return out;
 }
 
-// Which of the texts the reader searches the file for a text holds: scanner marks, header tags.
-// Read at each "<" only, so records full of their own tags cost one pass.
-constexpr unsigned kScannerMark = 1, kHeaderTag = 2;
-
-unsigned fileMarksIn(std::string_view text) {
-    unsigned found = 0;
-    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-        const std::string_view rest = text.substr(at);
-        for (std::string_view mark : kScannerMarks)
-            if (rest.starts_with(mark))
-                found |= kScannerMark;
-        const bool closing = rest.starts_with("</");
-        const std::string_view name = rest.substr(closing ? 2 : 1);
-        for (std::string_view tag : kHeaderTags)
-            if (name.starts_with(tag) && name.substr(tag.size()).starts_with('>'))
-                found |= kHeaderTag;
-        if (found == (kScannerMark | kHeaderTag))
-            break;
-    }
-    return found;
-}
-
 bool holdsHeaderTag(std::string_view text) {
-    return (fileMarksIn(text) & kHeaderTag) != 0;
+    return fileTagIn(text, kHeaderTag).has_value();
 }
 
 bool holdsScannerMark(std::string_view text) {
-    return (fileMarksIn(text) & kScannerMark) != 0;
+    return fileTagIn(text, kElementMark).has_value();
 }
 
 bool holdsFileMark(std::string_view text) {
-    return fileMarksIn(text) != 0;
+    return fileTagIn(text, kElementMark | kHeaderTag).has_value();
 }
 
 // The texts whose characters the code page lacks; they were written with "?".

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -28,7 +27,6 @@ constexpr std::string_view kKeptExtension = ".kept";
 constexpr std::string_view kNewProjectName = "et nytt prosjekt";
 // A companion is a few short lines; anything larger is no companion of this program's.
 constexpr std::uint64_t kCompanionLimit = 64 * 1024;
-constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
 // The folder whose refusal start-up has shown, so that it is shown once.
 std::string& refusalShownFor() {
@@ -316,8 +314,8 @@ bool offerRecoveryCopies(App& app) {
     std::vector<RecoveryCopy> abandoned;
     for (const std::string& stem : companionStems(folder)) {
         std::string reason;
-        const auto text =
-            readPrivateFile(stem + std::string(kCompanionExtension), kCompanionLimit, &reason);
+        const auto text = readFileBytes(stem + std::string(kCompanionExtension), &reason,
+                                        {.followLinks = false, .maxBytes = kCompanionLimit});
         if (!text) {
             setAside(app, stem, reason);
             continue;
@@ -345,7 +343,7 @@ bool offerRecoveryCopies(App& app) {
         const std::string stem =
             copy.projectPath.substr(0, copy.projectPath.size() - kCopyExtension.size());
         std::string reason;
-        const auto bytes = readPrivateFile(copy.projectPath, kNoLimit, &reason);
+        const auto bytes = readFileBytes(copy.projectPath, &reason, {.followLinks = false});
         if (!bytes) {
             setAside(app, stem, reason);
             continue;

@@ -39,9 +39,6 @@ struct Fill {
     int pattern = 1;
     std::int32_t color = 0;
     bool operator==(const Fill&) const = default;
-    // Whether the fill hides what lies beneath: solid, and the hatches, whose gaps are painted
-    // in the background colour. Pattern 1 and unknown patterns are see-through.
-    bool opaque() const { return pattern == 0 || (pattern >= 2 && pattern <= 7); }
 };
 
 enum class DrawKind : std::uint8_t { Line, Rectangle, Circle, Text };

@@ -21,19 +21,16 @@ using namespace virlo;
 namespace {
 
 bool holdsScannerMark(std::string_view text) {
-    for (std::string_view mark : kScannerMarks)
-        if (text.find(mark) != std::string_view::npos)
-            return true;
-    return false;
+    return fileTagIn(text, kElementMark).has_value();
 }
 
 // Whether the format can carry the store as it stands: it has no escaping.
 bool writableAsItStands(const App& app) {
     const Store& store = app.store;
     for (const std::string* text : {&store.projectName, &store.projectDescription})
-        if (fileTagIn(*text, false))
+        if (fileTagIn(*text, kElementMark | kHeaderTag))
             return false;
-    if (fileTagIn(app.canvas.fontName(), false))
+    if (fileTagIn(app.canvas.fontName(), kElementMark | kHeaderTag))
         return false;
     for (int i = 0; i < store.itemList.count(); ++i)
         if (holdsScannerMark(store.itemList.line(i)) ||

@@ -42,6 +42,11 @@ Qt::BrushStyle brushStyleOf(int pattern) {
     }
 }
 
+// The hatched patterns; pattern 1 (none) and unknown ones leave the gaps open.
+bool isHatch(int pattern) {
+    return pattern >= 2 && pattern <= 7;
+}
+
 // Dashes and gaps, in pen widths.
 constexpr double kDashLength = 4;
 constexpr double kDashPeriod = 7;
@@ -56,6 +61,14 @@ QPen qPenOf(const Pen& pen) {
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::MiterJoin);
     return p;
+}
+
+// The pieces of a dashed outline, each drawn solid in the pen's colour and width.
+void drawSolidPieces(QPainter& painter, const Pen& pen, const std::vector<QLineF>& pieces) {
+    Pen solid = pen;
+    solid.style = PenStyle::Solid;
+    painter.setPen(qPenOf(solid));
+    painter.drawLines(pieces.data(), static_cast<int>(pieces.size()));
 }
 
 // The part [from, to] of the line a + t (b - a), t from 0 to 1, that lies within area; false
@@ -104,10 +117,7 @@ void drawDashedLine(QPainter& painter, const Pen& pen, const QPointF& a, const Q
     for (double start = std::floor(from * length / period) * period; start <= to * length;
          start += period)
         dashes.emplace_back(a + step * start, a + step * std::min(start + dash, length));
-    Pen solid = pen;
-    solid.style = PenStyle::Solid;
-    painter.setPen(qPenOf(solid));
-    painter.drawLines(dashes.data(), static_cast<int>(dashes.size()));
+    drawSolidPieces(painter, pen, dashes);
 }
 
 struct PreparedFont {
@@ -149,10 +159,7 @@ void drawDashedCircle(QPainter& painter, const Pen& pen, const QPointF& centre, 
             pieces.emplace_back(at(start + (end - start) * k / count),
                                 at(start + (end - start) * (k + 1) / count));
     }
-    Pen solid = pen;
-    solid.style = PenStyle::Solid;
-    painter.setPen(qPenOf(solid));
-    painter.drawLines(pieces.data(), static_cast<int>(pieces.size()));
+    drawSolidPieces(painter, pen, pieces);
 }
 
 // Painter state carried from one operation to the next, so a long run of texts does not set
@@ -197,7 +204,7 @@ struct Replay {
             const QRectF box =
                 QRectF(QPointF(op.x1 * ppu, op.y1 * ppu), QPointF(op.x2 * ppu, op.y2 * ppu))
                     .normalized();
-            if (op.fill.opaque() && op.fill.pattern != 0)
+            if (isHatch(op.fill.pattern))
                 painter.fillRect(box, background);
             painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
             if (op.pen.width > 1) {

@@ -16,8 +16,8 @@
 #include "core/numbers.h"
 #include "core/records.h"
 #include "platform/qt/qttextmetrics.h"
-#include "platform/qt/qttoolkit.h"
 #include "platform/qt/surfacepainter.h"
+#include "platform/qtwidgets/qttoolkit.h"
 
 using namespace virlo;
 
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     std::printf("redrawAll:                                  %8.1f ms\n",
                 bestOf(5, [&] { redrawAll(app); }));
     std::printf("display list: %zu operations, board %.0f x %.0f mm\n",
-                app.canvas.opCount(), app.canvas.width(), app.canvas.height());
+                app.canvas.picture().opCount(), app.canvas.width(), app.canvas.height());
 
     // What the window shows: one screenful of the board, painted from the display list.
     QImage window(1280, 870, QImage::Format_RGB32);

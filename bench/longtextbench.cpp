@@ -12,7 +12,7 @@
 #include "app/app.h"
 #include "files/projectfile.h"
 #include "platform/qt/qttextmetrics.h"
-#include "platform/qt/qttoolkit.h"
+#include "platform/qtwidgets/qttoolkit.h"
 
 using namespace virlo;
 

@@ -15,7 +15,7 @@
 #include "export/textsummary.h"
 #include "files/projectfile.h"
 #include "platform/qt/qttextmetrics.h"
-#include "ui/startup.h"
+#include "startup/startup.h"
 
 namespace virlo {
 namespace {

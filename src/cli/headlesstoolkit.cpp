@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/windowsize.h"
-#include "export/qt/surfacebitmap.h"
+#include "platform/qt/surfacebitmap.h"
 #include "platform/qt/surfacepainter.h"
 
 namespace virlo {

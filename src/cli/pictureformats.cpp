@@ -8,7 +8,7 @@
 #include <QSvgGenerator>
 
 #include "core/textfile.h"
-#include "export/qt/surfacebitmap.h"
+#include "platform/qt/surfacebitmap.h"
 #include "platform/qt/surfacepainter.h"
 
 namespace virlo {

@@ -4,7 +4,7 @@
 #include "board/gestures.h"
 #include "board/keys.h"
 #include "board/methodeditor.h"
-#include "platform/qt/boardwidget.h"
+#include "platform/qtwidgets/boardwidget.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
 

@@ -4,7 +4,7 @@
 #include "app/app.h"
 #include "dialogs/addmethodform.h"
 #include "dialogs/programinfoform.h"
-#include "platform/qt/secondarywindow.h"
+#include "platform/qtwidgets/secondarywindow.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
 

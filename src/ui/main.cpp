@@ -11,10 +11,10 @@
 #include "app/app.h"
 #include "files/projectcommands.h"
 #include "platform/qt/qttextmetrics.h"
-#include "platform/qt/qttoolkit.h"
+#include "platform/qtwidgets/qttoolkit.h"
+#include "startup/startup.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
-#include "ui/startup.h"
 #include "ui/translations.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "app/app.h"
 #include "app/openprogress.h"
 #include "dialogs/aboutform.h"
-#include "platform/qt/boardwidget.h"
-#include "platform/qt/qttoolkit.h"
-#include "platform/qt/secondarywindow.h"
+#include "platform/qtwidgets/boardwidget.h"
+#include "platform/qtwidgets/qttoolkit.h"
+#include "platform/qtwidgets/secondarywindow.h"
 #include "ui/menutree.h"
 
 namespace virlo {

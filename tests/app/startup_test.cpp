@@ -6,9 +6,9 @@
 #include "app/settings.h"
 #include "core/paths.h"
 #include "core/textfile.h"
+#include "startup/startup.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
-#include "ui/startup.h"
 
 using namespace virlo;
 

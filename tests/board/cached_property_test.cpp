@@ -17,9 +17,9 @@
 #include "platform/inputcodes.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/surfacepainter.h"
+#include "startup/startup.h"
 #include "support/scriptedtoolkit.h"
 #include "support/testmain.h"
-#include "ui/startup.h"
 
 using namespace virlo;
 

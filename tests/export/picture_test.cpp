@@ -12,7 +12,7 @@
 #include "export/exportfixture.h"
 #include "export/picturecommands.h"
 #include "export/qt/printproject.h"
-#include "export/qt/surfacebitmap.h"
+#include "platform/qt/surfacebitmap.h"
 #include "platform/qt/surfacepainter.h"
 #include "support/testmain.h"
 

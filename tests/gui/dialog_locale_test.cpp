@@ -8,7 +8,7 @@
 #include <QTreeView>
 #include <utime.h>
 
-#include "platform/qt/qttoolkit.h"
+#include "platform/qtwidgets/qttoolkit.h"
 #include "support/testmain.h"
 #include "ui/translations.h"
 

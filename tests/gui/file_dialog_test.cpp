@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/qt/qttoolkit.h"
+#include "platform/qtwidgets/qttoolkit.h"
 #include "support/testmain.h"
 #include "ui/translations.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/qt/boardwidget.h"
+#include "platform/qtwidgets/boardwidget.h"
 #include "platform/surface.h"
 #include "support/fixedmetrics.h"
 #include "support/testmain.h"

@@ -10,12 +10,12 @@
 #include "core/textfile.h"
 #include "export/htmlexport.h"
 #include "export/picturecommands.h"
-#include "export/qt/surfacebitmap.h"
 #include "export/textsummary.h"
 #include "files/projectfile.h"
+#include "platform/qt/surfacebitmap.h"
+#include "startup/startup.h"
 #include "support/invariants.h"
 #include "support/testapp.h"
-#include "ui/startup.h"
 
 namespace virlo::test {
 

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "app/app.h"
-#include "ui/startup.h"
-#include "platform/qt/boardwidget.h"
 #include "platform/qt/qttextmetrics.h"
-#include "platform/qt/qttoolkit.h"
+#include "platform/qtwidgets/boardwidget.h"
+#include "platform/qtwidgets/qttoolkit.h"
+#include "startup/startup.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
 

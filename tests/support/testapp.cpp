@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "ui/startup.h"
+#include "startup/startup.h"
 
 namespace virlo::test {
 

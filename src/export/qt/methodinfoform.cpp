@@ -8,7 +8,7 @@
 #include "app/app.h"
 #include "core/textfile.h"
 #include "export/methodinfo.h"
-#include "platform/qt/secondarywindow.h"
+#include "platform/qtwidgets/secondarywindow.h"
 
 namespace virlo {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "platform/qt/progresswindow.h"
+#include "platform/qtwidgets/progresswindow.h"
 #include "platform/toolkit.h"
 
 namespace virlo {

@@ -1,4 +1,4 @@
-#include "platform/qt/boardwidget.h"
+#include "platform/qtwidgets/boardwidget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

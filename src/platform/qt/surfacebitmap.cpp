@@ -1,4 +1,4 @@
-#include "export/qt/surfacebitmap.h"
+#include "platform/qt/surfacebitmap.h"
 
 #include <QImage>
 #include <QPainter>

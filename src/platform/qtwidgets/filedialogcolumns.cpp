@@ -1,4 +1,4 @@
-#include "platform/qt/filedialogcolumns.h"
+#include "platform/qtwidgets/filedialogcolumns.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

@@ -1,4 +1,4 @@
-#include "platform/qt/secondarywindow.h"
+#include "platform/qtwidgets/secondarywindow.h"
 
 #include <QApplication>
 #include <QWidget>

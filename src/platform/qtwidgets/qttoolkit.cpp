@@ -1,4 +1,4 @@
-#include "platform/qt/qttoolkit.h"
+#include "platform/qtwidgets/qttoolkit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,9 +11,9 @@
 #include <QThread>
 #include <filesystem>
 
-#include "export/qt/surfacebitmap.h"
-#include "platform/qt/filedialogcolumns.h"
+#include "platform/qt/surfacebitmap.h"
 #include "platform/qt/surfacepainter.h"
+#include "platform/qtwidgets/filedialogcolumns.h"
 
 namespace virlo {
 

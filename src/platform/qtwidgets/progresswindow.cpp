@@ -1,4 +1,4 @@
-#include "platform/qt/progresswindow.h"
+#include "platform/qtwidgets/progresswindow.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "ui/startup.h"
+#include "startup/startup.h"
 
 #include "app/app.h"
 #include "app/settings.h"

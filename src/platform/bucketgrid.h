@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/surface.h"
+#include "platform/displaylist.h"
 
 namespace virlo::bucketgrid {
 

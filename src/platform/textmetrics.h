@@ -12,6 +12,7 @@ struct Font {
     std::string name = "Arial";
     bool bold = false;
     float size = 8.25f; // points; fractional sizes allowed
+    bool operator==(const Font&) const = default;
 };
 
 class TextMetrics {

@@ -8,13 +8,14 @@ namespace virlo {
 
 const QImage& RetainedPicture::over(const Surface& surface, double pixelsPerMm,
                                     const QRect& area) {
+    const DisplayList& picture = surface.picture();
     // A clear (a redraw) may have changed anything already painted; so may another area,
     // resolution, board unit or background.
     const bool fresh = area != area_ || pixelsPerMm != pixelsPerMm_ ||
                        surface.unitLength() != unitLength_ ||
                        surface.backgroundColor() != background_ ||
-                       surface.clears() != clears_ || surface.opCount() < painted_;
-    if (!fresh && surface.opCount() == painted_)
+                       picture.clears() != clears_ || picture.opCount() < painted_;
+    if (!fresh && picture.opCount() == painted_)
         return image_;
     if (fresh) {
         if (image_.size() != area.size())
@@ -24,7 +25,7 @@ const QImage& RetainedPicture::over(const Surface& surface, double pixelsPerMm,
         pixelsPerMm_ = pixelsPerMm;
         unitLength_ = surface.unitLength();
         background_ = surface.backgroundColor();
-        clears_ = surface.clears();
+        clears_ = picture.clears();
         painted_ = 0;
     }
     QPainter painter(&image_);
@@ -33,7 +34,7 @@ const QImage& RetainedPicture::over(const Surface& surface, double pixelsPerMm,
         paintSurface(painter, surface, pixelsPerMm, QRectF(area));
     else
         paintSurfaceFrom(painter, surface, pixelsPerMm, QRectF(area), painted_);
-    painted_ = surface.opCount();
+    painted_ = picture.opCount();
     return image_;
 }
 

@@ -300,9 +300,10 @@ void paintPositions(QPainter& painter, const Surface& surface, double pixelsPerM
                   exposed,
                   toQColor(surface.backgroundColor())};
     const ExposedArea area(exposed, ppu);
+    const DisplayList& picture = surface.picture();
     positions([&](size_t k) {
-        const DrawOp& op = surface.opAt(k);
-        if (!surface.coveredAt(k) && area.reachedBy(op, ppu))
+        const DrawOp& op = picture.opAt(k);
+        if (!picture.coveredAt(k) && area.reachedBy(op, ppu))
             replay.paint(op);
     });
     painter.restore();
@@ -322,8 +323,9 @@ void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
     const ExposedArea a(exposed, ppu);
     const BoardRect area{static_cast<float>(a.left), static_cast<float>(a.top),
                          static_cast<float>(a.right), static_cast<float>(a.bottom)};
+    const DisplayList& picture = surface.picture();
     std::vector<std::uint32_t> meeting;
-    surface.opsMeeting(area, static_cast<float>((surface.widestPen() + 2) / ppu) + 1, meeting);
+    picture.opsMeeting(area, static_cast<float>((picture.widestPen() + 2) / ppu) + 1, meeting);
     paintPositions(painter, surface, pixelsPerMm, exposed, [&](auto paint) {
         for (std::uint32_t k : meeting)
             paint(k);
@@ -335,7 +337,7 @@ void paintSurfaceFrom(QPainter& painter, const Surface& surface, double pixelsPe
     if (!paintable(surface, pixelsPerMm, exposed))
         return;
     paintPositions(painter, surface, pixelsPerMm, exposed, [&](auto paint) {
-        for (size_t k = first; k < surface.opCount(); ++k)
+        for (size_t k = first; k < surface.picture().opCount(); ++k)
             paint(k);
     });
 }

@@ -1,0 +1,186 @@
+// The board's persistent picture: every operation drawn since the last clear, in drawing
+// order, each with the pen it was drawn with. It finds the operations near an area from an
+// index of buckets, keeps drawings of the same thing that hide the one before as layers, and
+// lets a redraw move the drawings that come out the same from the picture before into the
+// next one instead of building them again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/chunkedlist.h"
+#include "platform/penstate.h"
+
+namespace virlo {
+
+struct BoardRect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool intersects(const BoardRect& o) const {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+    BoardRect united(const BoardRect& o) const;
+};
+
+enum class DrawKind : std::uint8_t { Line, Rectangle, Circle, Text };
+
+struct DrawOp {
+    DrawKind kind = DrawKind::Line;
+    // Painted over by a later drawing of the same thing that hides it wholly: not painted. The
+    // picture keeps this beside the operation; it is set in the copies ops() gives.
+    // (Next to the kind, where it takes no room of its own.)
+    bool covered = false;
+    // Line and rectangle: the two points; circle: centre (x1, y1) and radius x2; text: its
+    // top-left corner (x1, y1).
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Pen pen;
+    Fill fill;
+    Font font;
+    std::string text;
+    BoardRect bounds; // board units, without the pen's width
+};
+
+// Told when the picture changes, so a view can repaint what it must.
+class PictureObserver {
+public:
+    virtual ~PictureObserver() = default;
+    virtual void surfaceCleared() = 0;
+    virtual void surfaceDrawn(const BoardRect& bounds) = 0;
+};
+
+class DisplayList {
+public:
+    // Told of every clear and of every operation put at the end of the picture.
+    void setObserver(PictureObserver* observer) { observer_ = observer; }
+
+    // Empties the picture.
+    void clear();
+    // The same, keeping the operations of the emptied picture aside so that drawings which
+    // would come out the same can be moved back in with replay instead of being built again.
+    void clearKeepingPrevious();
+    // Counts the clears; a position kept from the picture before the last clear is valid only
+    // while this has not changed since.
+    std::uint64_t clears() const { return clears_; }
+    // Moves the operations [begin, end) of the picture set aside by clearKeepingPrevious to the
+    // end of this one, as they were drawn (each with its own pen), as though drawn again. Ranges
+    // must come in rising order and not overlap; false, and nothing moved, for one that does
+    // not or lies outside what was set aside. Those passed over are gone for good. The
+    // observer is not told: the clear before already asked for the whole board.
+    bool replay(size_t begin, size_t end);
+    // Draws the operations [begin, end) of this picture again at its end, each with its own
+    // pen, as a drawing that would come out the same.
+    void drawAgain(size_t begin, size_t end);
+    // Puts op at the end of the picture as drawn, with the pen it holds.
+    void append(DrawOp op);
+
+    // The number of operations drawn since the last clear, covered ones included, and the one
+    // at a position in drawing order.
+    size_t opCount() const { return order_.size(); }
+    const DrawOp& opAt(size_t position) const { return pool_[order_[position]]; }
+    bool coveredAt(size_t position) const { return slots_[order_[position]].covered; }
+    // Everything drawn since the last clear, in drawing order, covered operations included: a
+    // copy made when asked, for checking what was drawn.
+    const std::vector<DrawOp>& ops() const;
+    // The positions in drawing order of the operations not covered whose bounds, widened by
+    // margin board units, meet area; in drawing order. A long line whose bounds meet it but
+    // which passes wide of it (outside the squares of 1,024 units that the area meets) may be
+    // left out: it paints nothing there. Answered from a grid of buckets, so a small area costs
+    // what lies near it, not what the whole board holds.
+    void opsMeeting(const BoardRect& area, float margin, std::vector<std::uint32_t>& out) const;
+    // At least the widest pen of any operation drawn since the last clear, in pixels (the
+    // drawings moved into this picture from the last one may have had wider ones).
+    int widestPen() const { return widestPen_; }
+
+    // What is drawn between these two calls is one drawing of the thing named key (a cell's
+    // index).
+    // When it begins with an opaque box that hides every operation of the previous drawing
+    // of the same key, that drawing is covered: the picture stays the same, and redrawing a
+    // cell in place again and again does not pile up work for every repaint.
+    // A caller that knows whether the drawing hides the one before it (the same two drawings
+    // as before) may say so, and it is not worked out again.
+    void beginLayer(std::uint64_t key);
+    void endLayer(std::optional<bool> hidesLast = std::nullopt);
+    // Whether the last layer ended covered the drawing before it.
+    bool lastLayerCovered() const { return lastLayerCovered_; }
+    // Off, no drawing is ever covered (to compare with); on by default.
+    void setCoveringLayers(bool on) { coveringLayers_ = on; }
+
+    // Until called with null, what is drawn goes to the end of ops instead of the picture: for
+    // drawing ahead on another thread with a surface of its own. Nothing is filed, kept as a
+    // layer or told to the observer.
+    void recordInto(std::vector<DrawOp>* ops) { recording_ = ops; }
+    // Moves the operations [begin, end) of ops, recorded on a surface like this one, to the end
+    // of the picture as they were drawn, each with its own pen.
+    void placeRecorded(std::vector<DrawOp>& ops, size_t begin, size_t end);
+
+private:
+    // What every new picture starts with: no layers, and a repaint.
+    void startPicture();
+    void addToIndex(std::uint32_t slot);
+    // Whether the slot's operation is in the picture now (and not only in the one set aside).
+    bool inPicture(std::uint32_t slot) const;
+    // A slot whose operation left the picture for good: its index entries go stale.
+    void freeSlot(std::uint32_t slot);
+    void freeUnreplayed(size_t upTo);
+    static size_t indexEntriesOf(const DrawOp& op);
+    void rebuildIndexIfStale();
+    struct Layer {
+        size_t begin = 0, end = 0; // positions in the picture
+    };
+    bool hides(const Layer& fresh, const Layer& old) const;
+
+    PictureObserver* observer_ = nullptr;
+    // The operations live in slots of a pool that never move while they are in use, so a
+    // drawing moved into the next picture keeps its slots and its place in the index; the
+    // picture itself is the list of slots in drawing order.
+    ChunkedList<DrawOp> pool_;
+    // Eight bytes, since every redraw goes through all of them.
+    struct SlotState {
+        std::uint32_t position = 0; // in order_ when order_ holds the slot there
+        // Bumped when the slot is freed, to tell stale entries; the index is filed anew long
+        // before it could come round again.
+        std::uint32_t generation : 30 = 0;
+        std::uint32_t free : 1 = 0;
+        std::uint32_t covered : 1 = 0; // the operation's: kept here, where replaying touches it
+    };
+    static_assert(sizeof(SlotState) == 8);
+    static constexpr std::uint32_t kNotInPicture = ~std::uint32_t{0};
+    std::vector<SlotState> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> order_;
+    // The picture before the last clearKeepingPrevious, and how far replay has taken from it.
+    std::vector<std::uint32_t> previousOrder_;
+    size_t previousTaken_ = 0;
+    std::uint64_t clears_ = 0;
+    int widestPen_ = 0;
+    // The buckets of the grid (platform/bucketgrid.h): each holds the slots of the operations
+    // filed in it, with the slot's generation when filed. Operations no bucket holds are kept
+    // apart. Entries of freed slots stay until stale ones outnumber the live ones, and the
+    // index is filed again.
+    struct IndexEntry {
+        std::uint32_t slot, generation;
+    };
+    std::unordered_map<std::uint64_t, std::vector<IndexEntry>> buckets_;
+    std::vector<IndexEntry> spanning_;
+    size_t indexEntries_ = 0, staleEntries_ = 0;
+    std::uint64_t lastBucketKey_ = 0;
+    std::vector<IndexEntry>* lastBucket_ = nullptr;
+    // The copy ops() gives, and the picture's change count it was made at.
+    mutable std::vector<DrawOp> listCopy_;
+    mutable std::uint64_t listCopyAt_ = ~std::uint64_t{0};
+    std::uint64_t changes_ = 0;
+    // The last drawing of each layer key since the last clear.
+    // By key; an empty range where none was drawn yet.
+    std::vector<Layer> layers_;
+    static constexpr std::uint64_t kMostLayers = std::uint64_t{1} << 26;
+    bool coveringLayers_ = true;
+    std::vector<DrawOp>* recording_ = nullptr;
+    bool inLayer_ = false;
+    bool lastLayerCovered_ = false;
+    std::uint64_t layerKey_ = 0;
+    size_t layerBegin_ = 0;
+};
+
+} // namespace virlo

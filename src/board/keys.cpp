@@ -1,12 +1,12 @@
 #include "board/keys.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "app/app.h"
 #include "board/cell.h"
 #include "board/redraw.h"
+#include "board/stylekeys.h"
 #include "board/view.h"
 #include "core/codec.h"
 #include "core/numbers.h"
@@ -16,12 +16,6 @@ namespace virlo {
 namespace {
 
 const std::string kDeleteTitle = "Bekreft sletting";
-
-// Digit d takes the colour of palette entry d + 6 (light grey .. white).
-constexpr std::array<std::int32_t, 9> kDigitColors = {
-    12632256, 8421504, 16711680, 65280, 16776960, 255, 16711935, 65535, 16777215};
-// Ctrl+d; the pattern 1 (no fill) has no key.
-constexpr std::array<std::int32_t, 7> kDigitFillStyles = {0, 2, 3, 4, 5, 6, 7};
 
 bool confirmDeletion(App& app, const std::string& text) {
     return app.toolkit.messageBox(text, kDeleteTitle, MessageIcon::Exclamation,
@@ -37,6 +31,42 @@ bool selects(int index, const TextList& list) {
 void setCellField(App& app, int i, std::string_view tag, std::string_view value) {
     TextList& items = app.store.itemList;
     items.replace(i, setTagValue(items.line(i), tag, value));
+}
+
+void setColour(App& app, std::int32_t color) {
+    State& s = app.state;
+    s.currentColor = color;
+    if (selects(s.selectedCell, app.store.itemList)) {
+        setCellField(app, s.selectedCell, "cellColor", numberText(s.currentColor));
+        s.markModified();
+        drawCell(app, s.selectedCell);
+    }
+}
+
+void setFillStyle(App& app, std::int32_t fillStyle) {
+    State& s = app.state;
+    Store& store = app.store;
+    s.currentFillStyle = fillStyle;
+    if (selects(s.selectedCell, store.itemList)) {
+        const int i = s.selectedCell;
+        const std::int32_t saved =
+            roundToInt32(numberValue(getTagValue(store.itemList.line(i), "cellColor")));
+        // Painted solid white first, so the old pattern does not show through the new one.
+        setCellField(app, i, "cellFillStyle", "0");
+        setCellField(app, i, "cellColor", std::to_string(kWhite));
+        drawCell(app, i);
+        setCellField(app, i, "cellFillStyle", numberText(s.currentFillStyle));
+        setCellField(app, i, "cellColor", numberText(saved));
+        drawCell(app, i);
+        s.markModified();
+    }
+}
+
+// The named entry points below find their key by the name of their menu item.
+void applyMenuItem(App& app, std::string_view menuItem) {
+    for (const StyleKey& key : styleKeys())
+        if (menuItem == key.menuItem)
+            applyStyleKey(app, key);
 }
 
 // The first character of the text, as a code point; -1 for the empty text.
@@ -102,31 +132,8 @@ void canvas_KeyDown(App& app, int keyCode, int shift) {
         }
     }
 
-    if (shift == 0 && keyCode >= kDigit1 && keyCode <= kDigit1 + 8) {
-        s.currentColor = kDigitColors[static_cast<size_t>(keyCode - kDigit1)];
-        if (selects(s.selectedCell, store.itemList)) {
-            setCellField(app, s.selectedCell, "cellColor", numberText(s.currentColor));
-            s.markModified();
-            drawCell(app, s.selectedCell);
-        }
-    }
-
-    if (shift == kCtrl && keyCode >= kDigit1 && keyCode <= kDigit1 + 6) {
-        s.currentFillStyle = kDigitFillStyles[static_cast<size_t>(keyCode - kDigit1)];
-        if (selects(s.selectedCell, store.itemList)) {
-            const int i = s.selectedCell;
-            const std::int32_t saved =
-                roundToInt32(numberValue(getTagValue(store.itemList.line(i), "cellColor")));
-            // Painted solid white first, so the old pattern does not show through the new one.
-            setCellField(app, i, "cellFillStyle", "0");
-            setCellField(app, i, "cellColor", std::to_string(kWhite));
-            drawCell(app, i);
-            setCellField(app, i, "cellFillStyle", numberText(s.currentFillStyle));
-            setCellField(app, i, "cellColor", numberText(saved));
-            drawCell(app, i);
-            s.markModified();
-        }
-    }
+    if (const StyleKey* key = styleKeyFor(keyCode, shift))
+        applyStyleKey(app, *key);
 }
 
 void canvas_KeyPress(App& app, int charCode) {
@@ -148,53 +155,60 @@ void canvas_KeyPress(App& app, int charCode) {
         zoomOut(app);
 }
 
+void applyStyleKey(App& app, const StyleKey& key) {
+    if (key.ctrl)
+        setFillStyle(app, key.value);
+    else
+        setColour(app, key.value);
+}
+
 void setColorMenu1_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 0, 0);
+    applyMenuItem(app, "setColorMenu1");
 }
 void setColorMenu2_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 1, 0);
+    applyMenuItem(app, "setColorMenu2");
 }
 void setColorMenu3_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 2, 0);
+    applyMenuItem(app, "setColorMenu3");
 }
 void setColorMenu4_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 3, 0);
+    applyMenuItem(app, "setColorMenu4");
 }
 void setColorMenu5_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 4, 0);
+    applyMenuItem(app, "setColorMenu5");
 }
 void setColorMenu6_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 5, 0);
+    applyMenuItem(app, "setColorMenu6");
 }
 void setColorMenu7_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 6, 0);
+    applyMenuItem(app, "setColorMenu7");
 }
 void setColorMenu8_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 7, 0);
+    applyMenuItem(app, "setColorMenu8");
 }
 void setColorMenu9_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 8, 0);
+    applyMenuItem(app, "setColorMenu9");
 }
 void setFillMenu1_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 0, kCtrl);
+    applyMenuItem(app, "setFillMenu1");
 }
 void setFillMenu2_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 1, kCtrl);
+    applyMenuItem(app, "setFillMenu2");
 }
 void settFillMenu3_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 2, kCtrl);
+    applyMenuItem(app, "settFillMenu3");
 }
 void setFillMenu4_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 3, kCtrl);
+    applyMenuItem(app, "setFillMenu4");
 }
 void setFillMenu5_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 4, kCtrl);
+    applyMenuItem(app, "setFillMenu5");
 }
 void setFillMenu6_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 5, kCtrl);
+    applyMenuItem(app, "setFillMenu6");
 }
 void setFillMenu7_Click(App& app) {
-    canvas_KeyDown(app, kDigit1 + 6, kCtrl);
+    applyMenuItem(app, "setFillMenu7");
 }
 
 } // namespace virlo

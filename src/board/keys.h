@@ -1,11 +1,12 @@
 // The board's keys: F5, Delete of the selected cell or link, the colour digits and the Ctrl
-// fill-style digits, the action key, "+" and "-"; and the colour and fill-style menu items,
-// which do exactly what their keys do.
+// fill-style digits (the table of board/stylekeys.h), the action key, "+" and "-"; and the
+// colour and fill-style menu items, which do exactly what their keys do.
 #pragma once
 
 namespace virlo {
 
 struct App;
+struct StyleKey;
 
 // Key codes: 46 Delete, 116 F5, 49..57 the digits 1..9 of the main keyboard row. Modifiers:
 // 1 Shift, 2 Ctrl, 4 Alt, compared as a whole.
@@ -13,6 +14,11 @@ void canvas_KeyDown(App& app, int keyCode, int shift);
 // The code of a typed character.
 void canvas_KeyPress(App& app, int charCode);
 
+// What a colour or fill-style key does: it becomes the current style, and the selected cell
+// takes it.
+void applyStyleKey(App& app, const StyleKey& key);
+
+// The menu items' own entry points, each named after its item's objectName in the table.
 // "Sett farge": digits 1..9 without a modifier.
 void setColorMenu1_Click(App& app);
 void setColorMenu2_Click(App& app);

@@ -1,9 +1,8 @@
-#include <utility>
-
 #include "app/app.h"
 #include "board/gestures.h"
 #include "board/keys.h"
 #include "board/methodeditor.h"
+#include "board/stylekeys.h"
 #include "platform/qtwidgets/boardwidget.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
@@ -28,19 +27,10 @@ void connectBoardEvents(MainWindow& window, App& app) {
         canvas_MouseWheel(app, shift, notchesX, notchesY);
     };
 
-    // Menu items act on the board whatever has the keyboard focus.
-    const std::pair<const char*, void (*)(App&)> items[] = {
-        {"setColorMenu1", setColorMenu1_Click}, {"setColorMenu2", setColorMenu2_Click},
-        {"setColorMenu3", setColorMenu3_Click}, {"setColorMenu4", setColorMenu4_Click},
-        {"setColorMenu5", setColorMenu5_Click}, {"setColorMenu6", setColorMenu6_Click},
-        {"setColorMenu7", setColorMenu7_Click}, {"setColorMenu8", setColorMenu8_Click},
-        {"setColorMenu9", setColorMenu9_Click}, {"setFillMenu1", setFillMenu1_Click},
-        {"setFillMenu2", setFillMenu2_Click},   {"settFillMenu3", settFillMenu3_Click},
-        {"setFillMenu4", setFillMenu4_Click},   {"setFillMenu5", setFillMenu5_Click},
-        {"setFillMenu6", setFillMenu6_Click},   {"setFillMenu7", setFillMenu7_Click},
-    };
-    for (const auto& [name, click] : items)
-        window.setCommand(name, [&app, click = click] { click(app); });
+    // The colour and fill-style items, one for each style key, act on the board whatever has
+    // the keyboard focus.
+    for (const StyleKey& key : styleKeys())
+        window.setCommand(key.menuItem, [&app, &key] { applyStyleKey(app, key); });
 }
 
 } // namespace virlo

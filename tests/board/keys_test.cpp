@@ -2,6 +2,7 @@
 #include <array>
 
 #include "board/keys.h"
+#include "board/stylekeys.h"
 #include "core/records.h"
 #include "editfixture.h"
 #include "platform/inputcodes.h"
@@ -44,6 +45,7 @@ std::vector<Fill> paintedFills(const App& app, size_t from) {
     return fills;
 }
 
+// The menu items' named entry points, in the order of the style key table.
 using Command = void (*)(App&);
 const std::array<Command, 16> kMenuItems = {
     setColorMenu1_Click, setColorMenu2_Click, setColorMenu3_Click, setColorMenu4_Click,
@@ -262,12 +264,11 @@ private slots:
         QTest::addColumn<int>("item");
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("shift");
-        for (int k = 0; k < 9; ++k)
-            QTest::newRow(qPrintable("setColorMenu" + QString::number(k + 1))) << k << 49 + k << 0;
-        const char* fillNames[] = {"setFillMenu1", "setFillMenu2", "settFillMenu3", "setFillMenu4",
-                                   "setFillMenu5", "setFillMenu6", "setFillMenu7"};
-        for (int k = 0; k < 7; ++k)
-            QTest::newRow(fillNames[k]) << 9 + k << 49 + k << kCtrl;
+        const auto keys = styleKeys();
+        QCOMPARE(keys.size(), kMenuItems.size());
+        for (size_t k = 0; k < keys.size(); ++k)
+            QTest::newRow(keys[k].menuItem)
+                << static_cast<int>(k) << keys[k].keyCode() << keys[k].shift();
     }
     void menuItemsEqualTheirKeys() {
         QFETCH(int, item);

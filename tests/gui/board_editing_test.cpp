@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/editfixture.h"
+#include "board/stylekeys.h"
 #include "board/view.h"
 #include "platform/qt/surfacepainter.h"
 #include "board/redraw.h"
@@ -221,11 +222,8 @@ private slots:
         yellow->trigger();
         QCOMPARE(cellField(b.app(), 0, "cellFillStyle"), " 7");
         QCOMPARE(cellField(b.app(), 0, "cellColor"), " 65535");
-        for (const char* name :
-             {"setColorMenu1", "setColorMenu2", "setColorMenu3", "setColorMenu4", "setColorMenu5",
-              "setColorMenu6", "setColorMenu7", "setColorMenu9", "setFillMenu1", "setFillMenu2",
-              "settFillMenu3", "setFillMenu4", "setFillMenu5", "setFillMenu6"})
-            QVERIFY2(b.gui.window->item(name)->isEnabled(), name);
+        for (const StyleKey& key : styleKeys())
+            QVERIFY2(b.gui.window->item(key.menuItem)->isEnabled(), key.menuItem);
     }
 
     // A cell selected and then deselected shows as the board painted afresh shows it: nothing

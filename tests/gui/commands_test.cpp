@@ -14,6 +14,7 @@
 #include "board/keys.h"
 #include "board/methodeditor.h"
 #include "board/redraw.h"
+#include "board/stylekeys.h"
 #include "support/guiapp.h"
 #include "support/testmain.h"
 #include "ui/menutree.h"
@@ -155,12 +156,8 @@ const std::map<std::string, Check>& checks() {
             {"cellInfoMenu", shows("methodInfoForm")},
             {"aboutmenu", shows("aboutForm")},
         };
-        const char* fills[] = {"setFillMenu1", "setFillMenu2", "settFillMenu3", "setFillMenu4",
-                               "setFillMenu5", "setFillMenu6", "setFillMenu7"};
-        for (int d = 1; d <= 9; ++d)
-            t["setColorMenu" + std::to_string(d)] = sameAsKey(48 + d, 0);
-        for (int d = 1; d <= 7; ++d)
-            t[fills[d - 1]] = sameAsKey(48 + d, 2);
+        for (const StyleKey& key : styleKeys())
+            t[key.menuItem] = sameAsKey(key.keyCode(), key.shift());
         return t;
     }();
     return table;

@@ -5,7 +5,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <map>
+#include <string>
+#include <string_view>
 
+#include "board/stylekeys.h"
 #include "dialogs/aboutform.h"
 #include "support/guiapp.h"
 #include "support/testmain.h"
@@ -257,6 +261,33 @@ private slots:
         for (const MenuEntry& e : menuTree())
             expected << e.name;
         QCOMPARE(shown, expected);
+    }
+
+    // The items of "Sett farge" and "Sett fylltype" are the style keys, one for one, each
+    // caption naming its key: "Blå (3)" the digit 3 alone, "Kryss (Ctrl+7)" Ctrl with 7.
+    void styleKeysAreTheItemsOfTheStyleMenus() {
+        std::map<std::string, const StyleKey*> withoutItem;
+        for (const StyleKey& key : styleKeys())
+            withoutItem[key.menuItem] = &key;
+        std::string submenu;
+        for (const MenuEntry& e : menuTree()) {
+            if (e.depth < 2)
+                submenu = e.name;
+            if (e.depth < 2 || (submenu != "setColorMenu" && submenu != "setFillMenu"))
+                continue;
+            const auto found = withoutItem.find(e.name);
+            QVERIFY2(found != withoutItem.end(), e.name);
+            const StyleKey& key = *found->second;
+            QCOMPARE(key.ctrl, submenu == "setFillMenu");
+            const std::string keyShown =
+                (key.ctrl ? " (Ctrl+" : " (") + std::to_string(key.digit) + ")";
+            QVERIFY2(std::string_view(e.caption).ends_with(keyShown), e.caption);
+            withoutItem.erase(found);
+        }
+        QStringList left;
+        for (const auto& [name, key] : withoutItem)
+            left << QString::fromStdString(name);
+        QCOMPARE(left, QStringList());
     }
 
     void neverAvailableItemsAreGreyed() {

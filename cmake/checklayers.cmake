@@ -1,0 +1,108 @@
+# Holds every #include "…" of a source tree to the layer order of layerorder.cmake:
+#   cmake -DSOURCE_DIR=<src folder> [-DSTAMP=<file>] -P checklayers.cmake
+# It fails, naming the file, the line and the two layers, when a folder includes one of a
+# higher layer or one that stands beside it, when a folder sees a header behind another
+# folder's one header, and when a source lies in a folder that has no layer. Otherwise it
+# touches STAMP, so the build checks again only when a source changes.
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/layerorder.cmake)
+
+if(NOT IS_DIRECTORY "${SOURCE_DIR}")
+    message(FATAL_ERROR "checklayers: SOURCE_DIR '${SOURCE_DIR}' is no folder")
+endif()
+
+# rank_<folder>: the layer's place in the order; folders side by side share one.
+set(rank 0)
+foreach(entry IN LISTS VIRLO_LAYERS)
+    string(REPLACE " " ";" folders "${entry}")
+    foreach(folder IN LISTS folders)
+        set(rank_${folder} ${rank})
+    endforeach()
+    math(EXPR rank "${rank} + 1")
+endforeach()
+
+# The layer a folder belongs to: the folder itself or the nearest one it lies in that is named
+# in the order; empty when there is none. Answers are kept in layer_of_<folder>.
+function(layer_of folder result)
+    if(NOT DEFINED layer_of_${folder})
+        set(layer "${folder}")
+        while(NOT layer STREQUAL "" AND NOT DEFINED rank_${layer})
+            get_filename_component(layer "${layer}" DIRECTORY)
+        endwhile()
+        set(layer_of_${folder} "${layer}" PARENT_SCOPE)
+    else()
+        set(layer "${layer_of_${folder}}")
+    endif()
+    set(${result} "${layer}" PARENT_SCOPE)
+endfunction()
+
+# The sealed folder a folder lies in (or is), empty when none.
+function(sealed_folder_of folder result)
+    set(${result} "" PARENT_SCOPE)
+    foreach(sealed IN LISTS VIRLO_FOLDERS_BEHIND_ONE_HEADER)
+        if(folder STREQUAL sealed OR folder MATCHES "^${sealed}/")
+            set(${result} "${sealed}" PARENT_SCOPE)
+        endif()
+    endforeach()
+endfunction()
+
+# The number of the first line of file that reads text; asked only for a fault.
+function(line_number file text result)
+    file(READ "${file}" content)
+    string(FIND "${content}" "${text}" at)
+    string(SUBSTRING "${content}" 0 ${at} before)
+    string(REGEX MATCHALL "\n" breaks "${before}")
+    list(LENGTH breaks count)
+    math(EXPR line "${count} + 1")
+    set(${result} ${line} PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(source IN LISTS sources)
+    set(path "${SOURCE_DIR}/${source}")
+    get_filename_component(folder "${source}" DIRECTORY)
+    layer_of("${folder}" layer)
+    if(layer STREQUAL "")
+        string(APPEND faults "\n  ${path}: its folder '${folder}' has no layer in cmake/layerorder.cmake")
+        continue()
+    endif()
+    sealed_folder_of("${folder}" own_sealed)
+    file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(include IN LISTS includes)
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${include}")
+        get_filename_component(header_folder "${header}" DIRECTORY)
+        layer_of("${header_folder}" header_layer)
+        # A header beside the file, a generated one or one from outside the tree.
+        if(header_layer STREQUAL "")
+            continue()
+        endif()
+        set(fault "")
+        if(NOT header_layer STREQUAL layer)
+            if(rank_${header_layer} EQUAL rank_${layer})
+                set(fault "${layer} includes ${header} of ${header_layer}, which stands beside it")
+            elseif(rank_${header_layer} GREATER rank_${layer})
+                set(fault "${layer} includes ${header} of ${header_layer}, a higher layer")
+            endif()
+        endif()
+        sealed_folder_of("${header_folder}" header_sealed)
+        if(fault STREQUAL "" AND NOT header_sealed STREQUAL "" AND
+           NOT own_sealed STREQUAL header_sealed)
+            get_filename_component(name "${header_sealed}" NAME)
+            if(NOT header STREQUAL "${header_sealed}/${name}.h")
+                set(fault "${layer} includes ${header}, which lies behind ${header_sealed}/${name}.h")
+            endif()
+        endif()
+        if(NOT fault STREQUAL "")
+            line_number("${path}" "${include}" line)
+            string(APPEND faults "\n  ${path}:${line}: ${fault}")
+        endif()
+    endforeach()
+endforeach()
+
+if(NOT faults STREQUAL "")
+    message(FATAL_ERROR "Includes against the layer order of cmake/layerorder.cmake:${faults}")
+endif()
+if(STAMP)
+    file(TOUCH "${STAMP}")
+endif()

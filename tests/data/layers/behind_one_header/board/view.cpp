@@ -1,0 +1,3 @@
+#include "board/view.h"
+#include "board/redraw/redraw.h"
+#include "board/redraw/redrawmemory.h"

@@ -1,0 +1,2 @@
+#include "files/recovery.h"
+#include "board/redraw/drawingsahead.h"

@@ -1,0 +1,4 @@
+#include "board/cell.h"
+
+#include "core/codec.h"
+#include "ui/mainwindow.h"

@@ -1,0 +1,3 @@
+#include "platform/qt/qttoolkit.h"
+
+#include "export/qt/surfacebitmap.h"

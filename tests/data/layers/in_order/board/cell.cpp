@@ -1,0 +1,6 @@
+#include "board/cell.h"
+
+#include <vector>
+
+#include "board/redraw/redraw.h"
+#include "core/codec.h"

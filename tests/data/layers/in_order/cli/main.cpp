@@ -1,0 +1,2 @@
+#include "platform/qt/surfacebitmap.h"
+#include "startup/startup.h"

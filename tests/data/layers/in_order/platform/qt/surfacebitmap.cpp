@@ -1,0 +1,3 @@
+#include "platform/qt/surfacebitmap.h"
+
+#include "board/cell.h"

@@ -1,0 +1,3 @@
+#include "cli/exporter.h"
+
+#include "ui/startup.h"

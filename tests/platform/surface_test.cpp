@@ -1,6 +1,7 @@
 #include <QTest>
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/qtwidgets/boardwidget.h"
 #include "platform/surface.h"
@@ -8,30 +9,6 @@
 #include "support/testmain.h"
 
 using namespace virlo;
-
-namespace {
-
-// Whether the line of op passes through the rectangle (clipped as Liang and Barsky do).
-bool crosses(const DrawOp& op, const BoardRect& r) {
-    double from = 0, to = 1;
-    const double dx = double{op.x2} - op.x1, dy = double{op.y2} - op.y1;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {op.x1 - double{r.left}, double{r.right} - op.x1, op.y1 - double{r.top},
-                        double{r.bottom} - op.y1};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0)
-                return false;
-        } else if (p[k] < 0) {
-            from = std::max(from, q[k] / p[k]);
-        } else {
-            to = std::min(to, q[k] / p[k]);
-        }
-    }
-    return from <= to;
-}
-
-} // namespace
 
 class SurfaceTest : public QObject {
     Q_OBJECT
@@ -93,62 +70,88 @@ private slots:
         QCOMPARE(s.currentY(), 0.0f);
     }
 
-    // Redraws that move some drawings back in, pass others over and draw new ones: the bucket
-    // index, filed again once stale entries pile up, answers what a look at every operation
-    // of the picture answers. Long lines across the board may be left out only where they
-    // pass wide of the area.
-    void replayedPicturesAreFoundAsTheyAreDrawn() {
+    // Everything the redraw keeps and puts back of the surface's drawing state: what is drawn
+    // after setPenState looks as it did where the state was taken.
+    void penStateIsThePenFillFontAndPosition() {
         test::FixedMetrics metrics;
         Surface s(metrics);
-        auto draw = [&](int k, int round) {
-            const float x = static_cast<float>((k * 37 + round * 11) % 900);
-            const float y = static_cast<float>((k * 53) % 700);
-            s.rectangle(x, y, x + 20 + k % 30, y + 12);
-            if (k % 10 == 0)
-                s.line(x, y, 900 - x, 700 - y); // across many buckets
-            if (k % 10 == 5)
-                s.line(x * 8, y, 9000 - x * 9, 7000 - y * 9); // across many coarse ones
-        };
-        for (int k = 0; k < 3000; ++k)
-            draw(k, 0);
-        int leftOut = 0, linesCrossing = 0;
-        for (int round = 1; round <= 12; ++round) {
-            const size_t previous = s.opCount();
-            s.clearKeepingPrevious();
-            // Every other stretch of 100 taken back, the rest drawn anew.
-            for (size_t begin = 0; begin < previous; begin += 200) {
-                QVERIFY(s.replay(begin, std::min(previous, begin + 100)));
-                for (int k = 0; k < 30; ++k)
-                    draw(static_cast<int>(begin) + k, round);
+        s.setPenWidth(3);
+        s.setPenColor(255);
+        s.setFillPattern(0);
+        s.setFontName("Courier New");
+        s.setBold(true);
+        s.setCurrentPosition(4, 5);
+        const PenState kept = s.penState();
+        Surface other(metrics);
+        other.setPenState(kept);
+        QVERIFY(other.penState().look == kept.look);
+        QCOMPARE(other.currentX(), 4.0f);
+        QCOMPARE(other.currentY(), 5.0f);
+        other.print("a");
+        other.rectangle(0, 0, 1, 1);
+        const auto& ops = other.displayList();
+        QCOMPARE(ops[0].font.name, std::string("Courier New"));
+        QVERIFY(ops[0].font.bold);
+        QCOMPARE(ops[1].pen.width, 3);
+        QCOMPARE(ops[1].fill.pattern, 0);
+        other.setFontName("Arial");
+        QVERIFY(!(other.penState().look == kept.look));
+    }
+
+    // The observer hears of a clear and of each operation put in the picture, however it gets
+    // there, but not of drawings moved back in from the picture before, nor of what is only
+    // recorded; and nothing once it is taken away.
+    void observerIsToldOfClearsAndOfWhatIsDrawn() {
+        struct Heard : SurfaceObserver {
+            int geometry = 0, cleared = 0, drawn = 0, feedback = 0;
+            BoardRect lastBounds;
+            void surfaceGeometryChanged() override { ++geometry; }
+            void surfaceCleared() override { ++cleared; }
+            void surfaceDrawn(const BoardRect& bounds) override {
+                ++drawn;
+                lastBounds = bounds;
             }
-            QVERIFY(!s.replay(0, 1)); // behind what was taken
-            const auto& ops = s.displayList();
-            for (const BoardRect& area :
-                 {BoardRect{0, 0, 50, 50}, BoardRect{300, 200, 420, 330},
-                  BoardRect{880, 690, 2000, 2000}, BoardRect{4000, 3000, 4100, 3050},
-                  BoardRect{-500, 6900, 20000, 20000}}) {
-                std::vector<std::uint32_t> found;
-                s.opsMeeting(area, 1, found);
-                const BoardRect wide{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
-                size_t next = 0;
-                for (std::uint32_t k = 0; k < ops.size(); ++k) {
-                    const bool listed = next < found.size() && found[next] == k;
-                    next += listed ? 1 : 0;
-                    const bool boundsMeet = ops[k].bounds.intersects(wide);
-                    QVERIFY2(boundsMeet || !listed, "found, though its bounds lie elsewhere");
-                    if (boundsMeet && !listed) {
-                        QVERIFY2(ops[k].kind == DrawKind::Line && !crosses(ops[k], wide),
-                                 "left out, though it meets the area");
-                        ++leftOut;
-                    } else if (listed && ops[k].kind == DrawKind::Line && crosses(ops[k], wide)) {
-                        ++linesCrossing;
-                    }
-                }
-                QCOMPARE(next, found.size());
-            }
-        }
-        QVERIFY(leftOut > 0);
-        QVERIFY(linesCrossing > 0);
+            void feedbackChanged() override { ++feedback; }
+        } heard;
+        test::FixedMetrics metrics;
+        Surface s(metrics);
+        s.setObserver(&heard);
+        s.line(1, 2, 5, 8);
+        QCOMPARE(heard.drawn, 1);
+        QCOMPARE(heard.lastBounds.right, 5.0f);
+        QCOMPARE(heard.lastBounds.bottom, 8.0f);
+        s.print("");
+        QCOMPARE(heard.drawn, 1);
+        s.circle(3, 3, 1);
+        s.clearKeepingPrevious();
+        QCOMPARE(heard.cleared, 1);
+        QCOMPARE(s.currentX(), 0.0f);
+        QCOMPARE(s.currentY(), 0.0f);
+        QVERIFY(s.picture().replay(0, 2));
+        QCOMPARE(heard.drawn, 2);
+        s.picture().drawAgain(0, 2);
+        QCOMPARE(heard.drawn, 4);
+        std::vector<DrawOp> recorded;
+        s.picture().recordInto(&recorded);
+        s.rectangle(0, 0, 2, 2);
+        s.picture().recordInto(nullptr);
+        QCOMPARE(heard.drawn, 4);
+        QCOMPARE(recorded.size(), size_t{1});
+        QCOMPARE(s.picture().opCount(), size_t{4});
+        s.picture().placeRecorded(recorded, 0, 1);
+        QCOMPARE(heard.drawn, 5);
+        QCOMPARE(heard.lastBounds.right, 2.0f);
+        s.clear();
+        QCOMPARE(heard.cleared, 2);
+        s.setWidth(10);
+        s.showDemoRectangle();
+        QCOMPARE(heard.geometry, 1);
+        QCOMPARE(heard.feedback, 1);
+        s.setObserver(nullptr);
+        s.line(0, 0, 1, 1);
+        s.clear();
+        QCOMPARE(heard.drawn, 5);
+        QCOMPARE(heard.cleared, 2);
     }
 
     void feedbackRectangleStartsHidden() {

@@ -260,7 +260,7 @@ int checkAgainstPlainDrawing() {
     auto plain = std::make_unique<Program>();
     setCellLayoutCaching(plain->app, false);
     setDrawingReuse(plain->app, false);
-    plain->app.canvas.setCoveringLayers(false);
+    plain->app.canvas.picture().setCoveringLayers(false);
     readProjectFile(plain->app, planFile(32000));
     auto same = [&](const char* after) {
         bool ok = fast->app.store.sizeList.lines() == plain->app.store.sizeList.lines() &&

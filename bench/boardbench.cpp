@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "core/numbers.h"
 #include "core/records.h"

@@ -19,7 +19,12 @@
 #include "board/cell.h"
 #include "board/gestures.h"
 #include "board/keys.h"
+// Older commits, timed with this bench for a before, had the redraw in one header of board/.
+#if __has_include("board/redraw/redraw.h")
+#include "board/redraw/redraw.h"
+#else
 #include "board/redraw.h"
+#endif
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "files/projectfile.h"
@@ -251,16 +256,15 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 }
 
-// Older commits, timed with this bench for a before, have no plain path to compare with.
-#if __has_include("board/redrawmemory.h")
+// Older commits, timed with this bench for a before, are not checked.
+#if __has_include("board/redraw/redraw.h")
 // The fast paths against plain drawing on the 32k plan: after the open, a drop and a delete, the
 // box records and the pictures of several window-sized areas are the same. Prints what differs.
 int checkAgainstPlainDrawing() {
     auto fast = opened(32000);
     auto plain = std::make_unique<Program>();
-    setCellLayoutCaching(plain->app, false);
-    setDrawingReuse(plain->app, false);
-    plain->app.canvas.picture().setCoveringLayers(false);
+    setRedrawOptions(plain->app,
+                     {.reuseDrawings = false, .keepLayouts = false, .coverLayers = false});
     readProjectFile(plain->app, planFile(32000));
     auto same = [&](const char* after) {
         bool ok = fast->app.store.sizeList.lines() == plain->app.store.sizeList.lines() &&

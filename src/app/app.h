@@ -13,9 +13,7 @@
 
 namespace virlo {
 
-struct BoxCache;    // parsed copies of the box records, kept by hit testing
-class CellLayouts;  // the cells' layouts, kept by cell drawing
-class RedrawMemory; // the last redraw's drawings, kept by the redraw cycle
+class RedrawEngine; // what the board's redraw keeps between redraws (board/redraw/)
 
 struct App {
     App(Toolkit& toolkit, const TextMetrics& metrics) : toolkit(toolkit), canvas(metrics) {}
@@ -46,14 +44,9 @@ struct App {
     // The settings file could be neither read nor written; said once per run.
     bool settingsFallbackReported = false;
 
-    // Hit testing's copies of sizeList and linkSizeList, re-read line by line when they change.
-    mutable std::shared_ptr<BoxCache> boxCache;
-    // The layout of each cell's texts as last measured, made on the first drawing unless
-    // cells are to measure on every drawing.
-    bool keepCellLayouts = true;
-    std::shared_ptr<CellLayouts> cellLayouts;
-    // What the last redraw drew, so the next one reuses the drawings that did not change.
-    std::shared_ptr<RedrawMemory> redrawMemory;
+    // The redraw engine's layouts, drawings and parsed box records, made on first use by the
+    // board, whose type it is (so held by a pointer that needs no more than its name here).
+    mutable std::shared_ptr<RedrawEngine> redrawEngine;
 };
 
 } // namespace virlo

@@ -1,50 +1,62 @@
 #include "board/celllayout.h"
 
-#include <functional>
+#include "app/app.h"
+#include "board/textwrap.h"
 
 namespace virlo {
 
-size_t CellLayouts::Hash::operator()(const KeyView& k) const {
-    const size_t a = std::hash<std::string_view>{}(k.name);
-    const size_t b = std::hash<std::string_view>{}(k.description);
-    return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+void setCellNameFont(Surface& canvas, const State& s) {
+    canvas.setBold(true);
+    canvas.setFontSize(s.nameFontSize * s.zoomFactor);
 }
 
-const CellLayout* CellLayouts::find(const LayoutContext& context, std::string_view name,
-                                    std::string_view description) {
-    useContext(context);
-    return lookUp(name, description);
+void setCellDescriptionFont(Surface& canvas, const State& s) {
+    canvas.setBold(false);
+    canvas.setFontSize(s.infoFontSize * s.zoomFactor);
 }
 
-void CellLayouts::useContext(const LayoutContext& context) {
-    if (!(context == context_)) {
-        layouts_.clear();
-        context_ = context;
-    }
+float cellWidthFor(const State& s, float nameWidth) {
+    float w = nameWidth > s.minimumCellWidth ? nameWidth : s.minimumCellWidth;
+    if (nameWidth > s.maximumCellWidth)
+        w = s.maximumCellWidth;
+    return w;
 }
 
-const CellLayout* CellLayouts::lookUp(std::string_view name, std::string_view description) const {
-    auto it = layouts_.find(KeyView{name, description});
-    if (it == layouts_.end())
-        return nullptr;
-    it->second.used.store(true, std::memory_order_relaxed);
-    return &it->second.layout;
+LayoutContext cellLayoutContext(const App& app) {
+    const State& s = app.state;
+    return {app.canvas.fontName(),
+            s.nameFontSize * s.zoomFactor,
+            s.infoFontSize * s.zoomFactor,
+            app.canvas.unitLength(),
+            s.minimumCellWidth,
+            s.maximumCellWidth};
 }
 
-const CellLayout& CellLayouts::keep(std::string_view name, std::string_view description,
-                                    CellLayout layout) {
-    auto [it, added] = layouts_.try_emplace(Key{std::string(name), std::string(description)});
-    it->second.layout = std::move(layout);
-    it->second.used = true;
-    return it->second.layout;
+namespace {
+
+std::vector<float> lineWidths(const Surface& canvas, std::string_view text,
+                              const std::vector<TextLine>& lines) {
+    std::vector<float> widths;
+    widths.reserve(lines.size());
+    for (const TextLine& line : lines)
+        widths.push_back(canvas.textWidth(text.substr(line.begin, line.end - line.begin)));
+    return widths;
 }
 
-void CellLayouts::prune(size_t cells) {
-    if (layouts_.size() <= 2 * cells + 1024)
-        return;
-    std::erase_if(layouts_, [](const auto& entry) { return !entry.second.used.load(); });
-    for (auto& entry : layouts_)
-        entry.second.used.store(false);
+} // namespace
+
+CellLayout measureCellLayout(Surface& canvas, const State& s, std::string_view name,
+                             std::string_view description) {
+    CellLayout layout;
+    setCellNameFont(canvas, s);
+    layout.nameWidth = canvas.textWidth(name);
+    const float w = cellWidthFor(s, layout.nameWidth);
+    layout.nameLines = wrapLines(canvas, name, w);
+    layout.nameWidths = lineWidths(canvas, name, layout.nameLines);
+    setCellDescriptionFont(canvas, s);
+    layout.descriptionLines = wrapLines(canvas, description, w);
+    layout.descriptionWidths = lineWidths(canvas, description, layout.descriptionLines);
+    return layout;
 }
 
 } // namespace virlo

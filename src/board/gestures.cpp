@@ -6,7 +6,7 @@
 #include "board/cell.h"
 #include "board/hittest.h"
 #include "board/links.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "core/codec.h"
 #include "core/numbers.h"

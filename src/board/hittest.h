@@ -2,17 +2,13 @@
 // (sizeList and linkSizeList); the first entry hit in list order wins.
 #pragma once
 
-#include <string_view>
 #include <vector>
+
+#include "board/parsedboxes.h"
 
 namespace virlo {
 
 struct App;
-
-// The four corners of a box record; a missing tag or a text that is no number reads as 0.
-struct Box {
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
 
 // The box record of cell i as hit testing reads it (line i of sizeList), from the parsed
 // copies it keeps, so links need not parse the record text again.
@@ -20,8 +16,6 @@ Box drawnCellBox(const App& app, int i);
 // Tells hit testing the box of every line of sizeList as it stands, read elsewhere with
 // readBox, so it need not read them again.
 void takeDrawnCellBoxes(const App& app, std::vector<Box> boxes);
-// A box record read as hit testing reads it.
-Box readBox(std::string_view record);
 
 // Index of the first cell whose drawn box strictly contains (x, y), or -1.
 int cellAt(const App& app, float x, float y);

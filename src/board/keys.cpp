@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "board/cell.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "board/stylekeys.h"
 #include "board/view.h"
 #include "core/codec.h"

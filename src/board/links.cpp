@@ -46,10 +46,10 @@ LinkEnds linkEndsOnThreads(const App& app, int j) {
 }
 
 void drawLinks(App& app, int j) {
-    drawLink(app, j, linkEnds(app, j));
+    drawLinks(app, j, linkEnds(app, j));
 }
 
-void drawLink(App& app, int j, const LinkEnds& ends) {
+void drawLinks(App& app, int j, const LinkEnds& ends) {
     if (!ends.named)
         return;
     Store& store = app.store;

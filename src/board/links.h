@@ -1,5 +1,6 @@
-// Link geometry: which edges a link joins, drawing one link and recording its end points in
-// linkSizeList, and removing links whose cells are gone.
+// Link geometry: which edges a link joins; the plain drawer of a link on any surface, and the
+// plain drawing of a link on the board, which also records its end points in linkSizeList;
+// and removing links whose cells are gone.
 #pragma once
 
 #include <string>
@@ -14,9 +15,6 @@ class Surface;
 // 0 target above, 1 to the right, 2 below, 3 to the left, from the two box centres.
 int linkDirection(float ax, float ay, float bx, float by);
 
-// Draws link j and writes line j of linkSizeList; empties link j when one of its cells is gone.
-void drawLinks(App& app, int j);
-
 // The cells link j joins: named is false when either of its names is empty (such a link is
 // not drawn); otherwise the items found for them, -1 for a name no item has.
 struct LinkEnds {
@@ -26,8 +24,11 @@ struct LinkEnds {
 LinkEnds linkEnds(const App& app, int j);
 // The same from several threads at once: see Store::lastItemIndexNamedOnThreads.
 LinkEnds linkEndsOnThreads(const App& app, int j);
-// drawLinks with the ends already found.
-void drawLink(App& app, int j, const LinkEnds& ends);
+
+// Draws link j on the board and writes line j of linkSizeList; empties link j when one of its
+// cells is gone. Its cells are looked up, or given.
+void drawLinks(App& app, int j);
+void drawLinks(App& app, int j, const LinkEnds& ends);
 // Draws a link between cells drawn in boxes s and t on any surface, its dot in the colour and
 // pattern of the source cell's record, and writes its box record to box.
 void drawLinkOn(Surface& canvas, const Box& s, const Box& t, std::string_view sourceRecord,

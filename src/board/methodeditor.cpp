@@ -1,7 +1,7 @@
 #include "board/methodeditor.h"
 
 #include "app/app.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "core/codec.h"
 #include "core/filetags.h"
 #include "core/numbers.h"

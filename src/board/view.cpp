@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/app.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "core/codec.h"
 #include "core/numbers.h"
 

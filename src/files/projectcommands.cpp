@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/openprogress.h"
 #include "app/settings.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "core/paths.h"
 #include "core/records.h"
 #include "files/projectfile.h"

@@ -6,7 +6,7 @@
 #include "app/app.h"
 #include "app/openprogress.h"
 #include "app/settings.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "core/codec.h"
 #include "core/cp1252.h"

@@ -9,7 +9,7 @@
 #include "board/gestures.h"
 #include "board/hittest.h"
 #include "board/keys.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "core/codec.h"
 #include "core/numbers.h"
@@ -36,12 +36,12 @@ struct Board {
         env.programPath = dir.path().toStdString() + "/virlo";
         startUp(app, env);
         if (plain) {
-            setCellLayoutCaching(app, false);
-            setDrawingReuse(app, false);
-            app.canvas.setCoveringLayers(false);
+            setRedrawOptions(app, {.reuseDrawings = false,
+                                   .keepLayouts = false,
+                                   .coverLayers = false});
         } else {
             // Even this small board is drawn ahead on threads when it is drawn afresh.
-            setDrawingAhead(app, 3, 1);
+            setRedrawOptions(app, {.threads = 3, .threadsFromCells = 1});
         }
         // Overlapping cells in solid, see-through and hatched fills; two share a name; one
         // summary starts with a word wider than the cell.
@@ -230,13 +230,13 @@ private slots:
                        std::string(k % 7, 'x') + " Gjør det, så det andre. Til slutt: svar.", 65535,
                        k % 8);
             b->app.canvas.setFontName("DejaVu Serif");
-            setCellLayoutCaching(b->app, b == &kept);
         }
-        measureCellLayouts(kept.app, threads);
+        setRedrawOptions(kept.app, {.threads = threads, .threadsFromCells = 1});
+        measureCellLayouts(kept.app);
         // Every distinct pair of texts was measured ahead, and drawing finds them all.
-        QCOMPARE(kept.app.cellLayouts->size(), size_t{65});
+        QCOMPARE(keptLayoutCount(kept.app), size_t{65});
         redrawAll(kept.app);
-        QCOMPARE(kept.app.cellLayouts->size(), size_t{65});
+        QCOMPARE(keptLayoutCount(kept.app), size_t{65});
         redrawAll(plain.app);
         QCOMPARE(kept.app.store.sizeList.lines(), plain.app.store.sizeList.lines());
         compareOps(kept.app.canvas, plain.app.canvas);
@@ -269,11 +269,11 @@ private slots:
             for (int k = 0; k < 1300; ++k)
                 b->link("m" + std::to_string(k % 700) + "()",
                         "m" + std::to_string(k * 7 % 660) + "()");
-            setCellLayoutCaching(b->app, b == &plain ? false : keepLayouts);
             b->app.state.selectedCell = 300;
             b->app.state.selectedLink = 700;
         }
-        setDrawingAhead(ahead.app, threads, 1);
+        setRedrawOptions(ahead.app,
+                         {.keepLayouts = keepLayouts, .threads = threads, .threadsFromCells = 1});
         const auto compareBoards = [&] {
             QCOMPARE(ahead.app.store.sizeList.lines(), plain.app.store.sizeList.lines());
             QCOMPARE(ahead.app.store.linkList.lines(), plain.app.store.linkList.lines());
@@ -297,10 +297,10 @@ private slots:
         QVERIFY(cellAt(ahead.app, x, y) >= 0);
         // The layouts measured ahead are kept: a redraw in another place measures none again.
         if (keepLayouts) {
-            const size_t kept = ahead.app.cellLayouts->size();
+            const size_t kept = keptLayoutCount(ahead.app);
             QVERIFY(kept > 600);
             redrawAll(ahead.app);
-            QCOMPARE(ahead.app.cellLayouts->size(), kept);
+            QCOMPARE(keptLayoutCount(ahead.app), kept);
         }
         // And an edit after it redraws as plain drawing does.
         ahead.pressOn(5);

@@ -9,7 +9,7 @@
 #include "board/gestures.h"
 #include "board/keys.h"
 #include "board/methodeditor.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "core/codec.h"
 #include "core/numbers.h"
@@ -35,9 +35,7 @@ constexpr double kPixelsPerMm = 1;
 // Everything that lets a redraw do less than draw it all: kept layouts, drawings reused from
 // the last redraw, drawing ahead on threads, and covered layers.
 void drawEverythingAfresh(App& app) {
-    setCellLayoutCaching(app, false);
-    setDrawingReuse(app, false);
-    app.canvas.setCoveringLayers(false);
+    setRedrawOptions(app, {.reuseDrawings = false, .keepLayouts = false, .coverLayers = false});
 }
 
 // The program as it draws, drawing a board drawn afresh ahead on threads, or drawing
@@ -45,7 +43,7 @@ void drawEverythingAfresh(App& app) {
 struct Program {
     explicit Program(bool plain) {
         startUp(app, {dir.path().toStdString() + "/virlo", ""});
-        plain ? drawEverythingAfresh(app) : setDrawingAhead(app, 3, kDrawnAheadFrom);
+        plain ? drawEverythingAfresh(app) : setRedrawOptions(app, {.threads = 3, .threadsFromCells = kDrawnAheadFrom});
     }
     QTemporaryDir dir;
     test::ScriptedToolkit toolkit;

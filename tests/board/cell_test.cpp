@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "board/cell.h"
+#include "board/textwrap.h"
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "core/records.h"

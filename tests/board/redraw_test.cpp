@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "core/records.h"
 #include "editfixture.h"
 #include "support/testapp.h"

@@ -4,7 +4,8 @@
 
 #include "app/app.h"
 #include "board/cell.h"
-#include "board/redraw.h"
+#include "board/textwrap.h"
+#include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "core/codec.h"
 #include "core/numbers.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "core/codec.h"
 #include "core/textfile.h"
 #include "export/bmpfile.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/openprogress.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "files/projectfile.h"
 #include "projectfixtures.h"
 #include "support/hostilefiles.h"

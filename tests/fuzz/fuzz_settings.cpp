@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/settings.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "core/codec.h"
 #include "core/cp1252.h"
 #include "core/numbers.h"

@@ -7,7 +7,7 @@
 #include "board/stylekeys.h"
 #include "board/view.h"
 #include "platform/qt/surfacepainter.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "support/guiapp.h"
 #include "support/testmain.h"
 

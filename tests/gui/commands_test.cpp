@@ -13,7 +13,7 @@
 #include "board/editfixture.h"
 #include "board/keys.h"
 #include "board/methodeditor.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "board/stylekeys.h"
 #include "support/guiapp.h"
 #include "support/testmain.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/editfixture.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "files/projectcommands.h"
 #include "files/projectfile.h"
 #include "support/guiapp.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "board/editfixture.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "export/qt/methodinfoform.h"
 #include "export/textsummary.h"

@@ -7,7 +7,7 @@
 
 #include "board/editfixture.h"
 #include "board/gestures.h"
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "support/guiapp.h"
 #include "support/testapp.h"
 #include "support/testmain.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <string>
 
-#include "board/redraw.h"
+#include "board/redraw/redraw.h"
 #include "core/textfile.h"
 #include "export/htmlexport.h"
 #include "export/picturecommands.h"

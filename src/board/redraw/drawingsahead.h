@@ -11,33 +11,31 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "board/cell.h"
-#include "board/drawingstate.h"
-#include "board/hittest.h"
+#include "board/celllayout.h"
 #include "board/links.h"
+#include "board/parsedboxes.h"
+#include "board/redraw/drawingstate.h"
 #include "platform/chunkedwork.h"
 #include "platform/surface.h"
 
 namespace virlo {
 
 struct App;
+class CellLayouts;
 
 class DrawingsAhead {
 public:
     DrawingsAhead() = default;
-    ~DrawingsAhead() { finish(); }
+    ~DrawingsAhead() = default;
     DrawingsAhead(const DrawingsAhead&) = delete;
     DrawingsAhead& operator=(const DrawingsAhead&) = delete;
-    // threads in all, the redraw's own among them (0: as many as this process may run at once,
-    // at most eight); only for boards of at least fromCells cells.
-    void setThreads(unsigned threads, int fromCells);
-
-    // Starts on the cells when the board has enough of them and text can be measured on other
-    // threads; false, and nothing started, otherwise.
-    bool startCells(App& app);
+    // Starts on the cells on threads in all, the redraw's own among them, when they are two or
+    // more and text can be measured on other threads; false, and nothing started, otherwise.
+    // The layouts measured are kept in kept, unless it is null.
+    bool startCells(App& app, unsigned threads, CellLayouts* kept);
     bool drawingCells() const { return cellWork_ != nullptr; }
     // Cell i's first drawing, in rising order: what drawCellNoting would draw and write.
     CellGrowth placeCell(App& app, int i);
@@ -85,7 +83,7 @@ private:
     void makeWorkers(App& app, const DrawingState& start);
     void drawCells(App& app, unsigned worker, size_t chunk);
     void drawLinks(App& app, unsigned worker, size_t chunk);
-    void keepMeasuredLayouts(App& app);
+    void keepMeasuredLayouts();
     // Item i, its chunk waited for. The operations of the chunk before are let go, and its
     // items unless kept.
     template <class Item>
@@ -93,8 +91,8 @@ private:
                  size_t& current, int i, bool keepItems);
 
     static constexpr size_t kNoChunk = ~size_t{0};
-    unsigned threadsAsked_ = 0, threads_ = 0;
-    int fromCells_ = 1000;
+    unsigned threads_ = 0;
+    CellLayouts* kept_ = nullptr;
     std::vector<Worker> workers_;
     // The state each drawing is drawn from ahead.
     DrawingState cellStart_, linkStart_;
@@ -102,8 +100,8 @@ private:
     std::vector<Chunk<Link>> links_;
     size_t currentCells_ = kNoChunk, currentLinks_ = kNoChunk;
     std::vector<Box> boxes_;
-    std::unique_ptr<ChunkedWork> cellWork_, linkWork_;
-    std::thread keeper_;
+    // The links are drawn ahead while the layouts measured ahead are kept, one chunk of work.
+    std::unique_ptr<ChunkedWork> cellWork_, linkWork_, keeper_;
 };
 
 } // namespace virlo

@@ -1,10 +1,10 @@
-#include "board/drawingsahead.h"
+#include "board/redraw/drawingsahead.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "app/app.h"
-#include "board/celllayout.h"
+#include "board/hittest.h"
+#include "board/redraw/keptlayouts.h"
 
 namespace virlo {
 namespace {
@@ -28,11 +28,6 @@ template <class Leave> DrawingState stateLeftOn(const Surface& canvas, Leave&& l
 
 } // namespace
 
-void DrawingsAhead::setThreads(unsigned threads, int fromCells) {
-    threadsAsked_ = threads;
-    fromCells_ = fromCells;
-}
-
 void DrawingsAhead::makeWorkers(App& app, const DrawingState& start) {
     workers_.clear();
     for (unsigned t = 0; t < threads_; ++t) {
@@ -47,21 +42,16 @@ void DrawingsAhead::makeWorkers(App& app, const DrawingState& start) {
     }
 }
 
-bool DrawingsAhead::startCells(App& app) {
+bool DrawingsAhead::startCells(App& app, unsigned threads, CellLayouts* kept) {
     finish();
-    threads_ = threadsAsked_;
-    if (threads_ == 0) {
-        // As many as this process may run at once; beyond eight, measuring text gains little.
-        threads_ = std::clamp(processorsToUse(), 1u, 8u);
-    }
+    threads_ = threads;
+    kept_ = kept;
     const int count = app.store.itemList.count();
-    if (threads_ < 2 || count < fromCells_ || !app.canvas.metrics().copyForThread())
+    if (threads_ < 2 || !app.canvas.metrics().copyForThread())
         return false;
-    if (app.keepCellLayouts) {
-        if (!app.cellLayouts)
-            app.cellLayouts = std::make_shared<CellLayouts>();
-        app.cellLayouts->prune(static_cast<size_t>(count));
-        app.cellLayouts->useContext(cellLayoutContext(app));
+    if (kept_) {
+        kept_->prune(static_cast<size_t>(count));
+        kept_->useContext(cellLayoutContext(app));
     }
     // Every cell is drawn ahead from the state any drawn cell leaves; the first cell, drawn
     // from another, is drawn again in its turn.
@@ -82,7 +72,7 @@ void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
     Surface& canvas = *workers_[worker].surface;
     const State& s = app.state;
     const TextList& items = app.store.itemList;
-    const CellLayouts* kept = app.keepCellLayouts ? app.cellLayouts.get() : nullptr;
+    const CellLayouts* kept = kept_;
     Chunk<Cell>& out = cells_[chunk];
     const size_t first = chunk * kCellsPerChunk;
     const size_t last = std::min(first + kCellsPerChunk, static_cast<size_t>(items.count()));
@@ -132,7 +122,7 @@ CellGrowth DrawingsAhead::placeCell(App& app, int i) {
     Cell& cell = itemAt(cells_, kCellsPerChunk, *cellWork_, currentCells_, i, true);
     Surface& canvas = app.canvas;
     if (!cellStart_.sameBefore(DrawingState::of(canvas)))
-        return drawCellWith(app, i, cellFieldsOf(app.store.itemList.line(i)), cell.layout);
+        return drawCell(app, i, cell.layout);
     growSurfaceAsCell(app, cell.growth);
     if (cell.growth.boxed) {
         canvas.beginLayer(static_cast<std::uint64_t>(i));
@@ -176,15 +166,16 @@ void DrawingsAhead::startLinks(App& app) {
             // Each thread lets go of its metrics and what they learnt itself.
             [this](unsigned worker) { workers_[worker] = Worker(); });
     // Nothing reads the layouts while the links are drawn.
-    if (app.keepCellLayouts)
-        keeper_ = std::thread([this, &app] { keepMeasuredLayouts(app); });
+    if (kept_)
+        keeper_ = std::make_unique<ChunkedWork>(
+            1, 1, 1, [this](unsigned, size_t) { keepMeasuredLayouts(); });
 }
 
-void DrawingsAhead::keepMeasuredLayouts(App& app) {
+void DrawingsAhead::keepMeasuredLayouts() {
     for (Chunk<Cell>& chunk : cells_) {
         for (Cell& cell : chunk.items)
             if (cell.measured)
-                app.cellLayouts->keep(cell.name, cell.description, std::move(*cell.measured));
+                kept_->keep(cell.name, cell.description, std::move(*cell.measured));
         chunk = Chunk<Cell>();
     }
 }
@@ -239,8 +230,10 @@ bool DrawingsAhead::placeLink(App& app, int j) {
 }
 
 void DrawingsAhead::finish() {
-    if (keeper_.joinable())
-        keeper_.join();
+    if (keeper_) {
+        keeper_->waitFor(0);
+        keeper_.reset();
+    }
     cellWork_.reset();
     linkWork_.reset();
     cells_.clear();

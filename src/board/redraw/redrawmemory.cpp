@@ -1,11 +1,11 @@
-#include "board/redrawmemory.h"
+#include "board/redraw/redrawmemory.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "app/app.h"
-#include "board/links.h"
-#include "core/codec.h"
+#include "board/redraw/redraw.h"
+#include "board/redraw/threads.h"
 
 namespace virlo {
 namespace {
@@ -16,6 +16,15 @@ constexpr size_t kLookAhead = 4;
 // How many links ahead the cells' drawing ids are fetched.
 constexpr size_t kPrefetchAhead = 8;
 
+// Asks for the memory at p to be brought into the cache; a hint only.
+void prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 } // namespace
 
 void RedrawMemory::setOn(bool on) {
@@ -24,7 +33,7 @@ void RedrawMemory::setOn(bool on) {
     links_.clear();
 }
 
-void RedrawMemory::begin(App& app) {
+void RedrawMemory::begin(App& app, const RedrawOptions& options, CellLayouts* kept) {
     const LayoutContext context = cellLayoutContext(app);
     // The kept ranges point into the picture as the last redraw left it: any other clear, or
     // another font, zoom or width, and they describe nothing that can be drawn now.
@@ -50,7 +59,7 @@ void RedrawMemory::begin(App& app) {
     // With nothing to reuse (the first redraw of a plan just opened, or of one zoomed), the
     // cells are drawn on several threads while they are put in.
     if (on_ && previousCells_.empty())
-        ahead_.startCells(app);
+        ahead_.startCells(app, threadsToUse(options, app.store.itemList.count()), kept);
 }
 
 void RedrawMemory::cellsDrawn(App& app) {
@@ -111,80 +120,94 @@ bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t lay
     return moved;
 }
 
-void RedrawMemory::drawCell(App& app, int i, int pass) {
-    Surface& canvas = app.canvas;
+void RedrawMemory::drawCellReusing(App& app, int i, int pass) {
     const std::uint64_t stamp = app.store.itemList.stamp(i);
     const bool selected = i == app.state.selectedCell;
-    const auto index = static_cast<size_t>(i);
-    Cell* cell = nullptr;
-    if (pass == 0) {
-        // The first drawing of the cell in this redraw: the same record drawn the same way
-        // last time, shortly ahead in the last redraw's order.
-        const size_t last = std::min(previousCells_.size(), cellCursor_ + kLookAhead);
-        for (size_t k = cellCursor_; k < last; ++k) {
-            Cell& old = previousCells_[k];
-            if (old.recordStamp == stamp && old.selected == selected) {
-                cellCursor_ = k + 1;
-                movedTo_[k] = i;
-                cells_.push_back(std::move(old));
-                cell = &cells_.back();
-                break;
-            }
-        }
-    } else if (index < cells_.size() && cells_[index].recordStamp == stamp &&
-               cells_[index].selected == selected) {
-        cell = &cells_[index];
-    }
-
-    const std::uint64_t layer = static_cast<std::uint64_t>(i);
+    Cell* cell = rememberedCell(i, pass, stamp, selected);
     // A box record written since by anything else is written again by drawing afresh.
     const bool boxKept =
         cell && (!cell->growth.boxed || cell->boxStamp == app.store.sizeList.stamp(i));
-    const bool boxed = cell && cell->growth.boxed;
-    if (boxKept && reusing_) {
-        DrawnRange& range = cell->passes[pass];
-        growSurfaceAsCell(app, cell->growth);
-        const std::uint32_t count = range.end - range.begin;
-        // The same two drawings as last time: the second covers the first as it did then.
-        std::optional<bool> hidesFirst;
-        if (pass == 1 && cell->firstMoved)
-            hidesFirst = range.coveredFirst;
-        if (replayed(app, range, boxed ? layer : kNoLayer, From::LastRedraw, hidesFirst)) {
-            range.end = static_cast<std::uint32_t>(canvas.opCount());
-            range.begin = range.end - count;
-            range.coveredFirst = boxed && canvas.lastLayerCovered();
-            if (pass == 0) {
-                cell->firstMoved = true;
-                cellIds_.push_back(cell->id);
-            }
-            return;
+    if (boxKept && reusing_ && movedFromLastRedraw(app, *cell, i, pass))
+        return;
+    if (boxKept && pass == 1 && drewFirstAgain(app, *cell, i))
+        return;
+    drawCellAfresh(app, cell, i, pass, stamp, selected);
+}
+
+RedrawMemory::Cell* RedrawMemory::rememberedCell(int i, int pass, std::uint64_t stamp,
+                                                 bool selected) {
+    if (pass == 1) {
+        const auto index = static_cast<size_t>(i);
+        const bool same = index < cells_.size() && cells_[index].recordStamp == stamp &&
+                          cells_[index].selected == selected;
+        return same ? &cells_[index] : nullptr;
+    }
+    // The same record drawn the same way last time, shortly ahead in the last redraw's order.
+    const size_t last = std::min(previousCells_.size(), cellCursor_ + kLookAhead);
+    for (size_t k = cellCursor_; k < last; ++k) {
+        Cell& old = previousCells_[k];
+        if (old.recordStamp == stamp && old.selected == selected) {
+            cellCursor_ = k + 1;
+            movedTo_[k] = i;
+            cells_.push_back(std::move(old));
+            return &cells_.back();
         }
     }
+    return nullptr;
+}
 
-    // The second drawing of a cell in a redraw, when nothing that decides it changed since the
-    // first, comes out as the first did.
-    if (pass == 1 && boxKept) {
-        const DrawnRange first = cell->passes[0];
-        const auto begin = static_cast<std::uint32_t>(canvas.opCount());
-        growSurfaceAsCell(app, cell->growth);
-        if (replayed(app, first, boxed ? layer : kNoLayer, From::ThisRedraw)) {
-            DrawnRange& second = cell->passes[1];
-            second = first;
-            second.begin = begin;
-            second.end = static_cast<std::uint32_t>(canvas.opCount());
-            second.coveredFirst = boxed && canvas.lastLayerCovered();
-            return;
-        }
+bool RedrawMemory::movedFromLastRedraw(App& app, Cell& cell, int i, int pass) {
+    Surface& canvas = app.canvas;
+    DrawnRange& range = cell.passes[pass];
+    growSurfaceAsCell(app, cell.growth);
+    const std::uint32_t count = range.end - range.begin;
+    const bool boxed = cell.growth.boxed;
+    // The same two drawings as last time: the second covers the first as it did then.
+    std::optional<bool> hidesFirst;
+    if (pass == 1 && cell.firstMoved)
+        hidesFirst = range.coveredFirst;
+    const auto layer = static_cast<std::uint64_t>(i);
+    if (!replayed(app, range, boxed ? layer : kNoLayer, From::LastRedraw, hidesFirst))
+        return false;
+    range.end = static_cast<std::uint32_t>(canvas.opCount());
+    range.begin = range.end - count;
+    range.coveredFirst = boxed && canvas.lastLayerCovered();
+    if (pass == 0) {
+        cell.firstMoved = true;
+        cellIds_.push_back(cell.id);
     }
+    return true;
+}
 
-    // Drawn afresh, and remembered for the next redraw.
+// The second drawing of a cell in a redraw, when nothing that decides it changed since the
+// first, comes out as the first did.
+bool RedrawMemory::drewFirstAgain(App& app, Cell& cell, int i) {
+    Surface& canvas = app.canvas;
+    const DrawnRange first = cell.passes[0];
+    const auto begin = static_cast<std::uint32_t>(canvas.opCount());
+    growSurfaceAsCell(app, cell.growth);
+    const bool boxed = cell.growth.boxed;
+    const auto layer = static_cast<std::uint64_t>(i);
+    if (!replayed(app, first, boxed ? layer : kNoLayer, From::ThisRedraw))
+        return false;
+    DrawnRange& second = cell.passes[1];
+    second = first;
+    second.begin = begin;
+    second.end = static_cast<std::uint32_t>(canvas.opCount());
+    second.coveredFirst = boxed && canvas.lastLayerCovered();
+    return true;
+}
+
+void RedrawMemory::drawCellAfresh(App& app, Cell* cell, int i, int pass, std::uint64_t stamp,
+                                  bool selected) {
     if (!on_) {
-        drawCellNoting(app, i);
+        drawCell(app, i);
         return;
     }
+    Surface& canvas = app.canvas;
     DrawnRange range = startRange(canvas);
     const CellGrowth growth =
-        pass == 0 && ahead_.drawingCells() ? ahead_.placeCell(app, i) : drawCellNoting(app, i);
+        pass == 0 && ahead_.drawingCells() ? ahead_.placeCell(app, i) : drawCell(app, i);
     endRange(range, canvas);
     const std::uint64_t boxStamp = growth.boxed ? app.store.sizeList.stamp(i) : 0;
     if (pass == 0) {
@@ -213,60 +236,75 @@ int RedrawMemory::movedCell(int previous) const {
                : -1;
 }
 
-void RedrawMemory::drawLink(App& app, int j) {
+void RedrawMemory::drawLinkReusing(App& app, int j) {
     if (!on_) {
         drawLinks(app, j);
         return;
     }
-    Store& store = app.store;
+    const Store& store = app.store;
     const std::uint64_t stamp = store.linkList.stamp(j);
     const bool selected = j == app.state.selectedLink;
     const std::uint64_t names = store.itemNamesVersion();
-    // The cells a link joins are looked up by name only when the names may have moved.
-    LinkEnds ends;
-    bool found = false;
-    const auto findCells = [&] {
-        if (!found) {
-            const std::optional<LinkEnds> ahead = ahead_.linkEnds(j);
-            ends = ahead ? *ahead : linkEnds(app, j);
-            found = true;
+    prefetchLaterLinksCells();
+    FoundEnds found;
+    if (reusing_ && movedLinkFromLastRedraw(app, j, stamp, selected, names, found))
+        return;
+    findEnds(app, j, found);
+    drawLinkAfresh(app, j, stamp, selected, names, found.ends);
+}
+
+void RedrawMemory::prefetchLaterLinksCells() const {
+    if (linkCursor_ + kPrefetchAhead >= previousLinks_.size())
+        return;
+    const Link& later = previousLinks_[linkCursor_ + kPrefetchAhead];
+    for (int cell : {later.source, later.target})
+        if (cell >= 0 && static_cast<size_t>(cell) < cellIds_.size())
+            prefetch(&cellIds_[static_cast<size_t>(cell)]);
+}
+
+void RedrawMemory::findEnds(App& app, int j, FoundEnds& found) {
+    if (found.found)
+        return;
+    const std::optional<LinkEnds> ahead = ahead_.linkEnds(j);
+    found.ends = ahead ? *ahead : linkEnds(app, j);
+    found.found = true;
+}
+
+const LinkEnds& RedrawMemory::endsLike(App& app, int j, const Link& old, std::uint64_t names,
+                                       FoundEnds& found) {
+    // Only a link with both names is remembered.
+    if (old.namesVersion == names) {
+        found.ends = {true, old.source, old.target};
+        found.found = true;
+    } else if (!found.found) {
+        // A cell whose drawing moved here from the last redraw still has the link's name;
+        // when it is still the last cell of that name, it is the one a look-up finds.
+        const int s = movedCell(old.source), t = movedCell(old.target);
+        if (app.store.isLastItemOfItsName(s) && app.store.isLastItemOfItsName(t)) {
+            found.ends = {true, s, t};
+            found.found = true;
+        } else {
+            findEnds(app, j, found);
         }
-    };
-    // The cells of links a little further on lie anywhere on the board: their drawing ids are
-    // fetched into the cache while this one is drawn.
-    if (linkCursor_ + kPrefetchAhead < previousLinks_.size()) {
-        const Link& later = previousLinks_[linkCursor_ + kPrefetchAhead];
-        for (int cell : {later.source, later.target})
-            if (cell >= 0 && static_cast<size_t>(cell) < cellIds_.size())
-                __builtin_prefetch(&cellIds_[static_cast<size_t>(cell)]);
     }
+    return found.ends;
+}
+
+bool RedrawMemory::movedLinkFromLastRedraw(App& app, int j, std::uint64_t stamp, bool selected,
+                                           std::uint64_t names, FoundEnds& found) {
+    const std::uint64_t boxStamp = app.store.linkSizeList.stamp(j);
     const size_t last = std::min(previousLinks_.size(), linkCursor_ + kLookAhead);
-    for (size_t k = linkCursor_; k < last && reusing_; ++k) {
+    for (size_t k = linkCursor_; k < last; ++k) {
         Link& old = previousLinks_[k];
-        if (old.recordStamp != stamp || old.selected != selected ||
-            old.boxStamp != store.linkSizeList.stamp(j))
+        if (old.recordStamp != stamp || old.selected != selected || old.boxStamp != boxStamp)
             continue;
-        // Only a link with both names is remembered.
-        if (old.namesVersion == names) {
-            ends = {true, old.source, old.target};
-            found = true;
-        } else if (!found) {
-            // A cell whose drawing moved here from the last redraw still has the link's name;
-            // when it is still the last cell of that name, it is the one a look-up finds.
-            const int s = movedCell(old.source), t = movedCell(old.target);
-            if (store.isLastItemOfItsName(s) && store.isLastItemOfItsName(t)) {
-                ends = {true, s, t};
-                found = true;
-            } else {
-                findCells();
-            }
-        }
+        const LinkEnds& ends = endsLike(app, j, old, names, found);
         // A link between the same two drawings of cells comes out the same.
         if (old.sourceId != drawnCellId(ends.source) || old.targetId != drawnCellId(ends.target))
             continue;
         const std::uint32_t count = old.range.end - old.range.begin;
         if (!replayed(app, old.range, kNoLayer))
-            break;
+            return false;
         linkCursor_ = k + 1;
         old.range.end = static_cast<std::uint32_t>(app.canvas.opCount());
         old.range.begin = old.range.end - count;
@@ -274,23 +312,26 @@ void RedrawMemory::drawLink(App& app, int j) {
         old.source = ends.source;
         old.target = ends.target;
         links_.push_back(std::move(old));
-        return;
+        return true;
     }
+    return false;
+}
 
-    findCells();
+void RedrawMemory::drawLinkAfresh(App& app, int j, std::uint64_t stamp, bool selected,
+                                  std::uint64_t names, const LinkEnds& ends) {
     const std::uint64_t sourceId = drawnCellId(ends.source), targetId = drawnCellId(ends.target);
     // Only a link between cells this redraw drew is remembered; anything else (a cell gone, an
     // empty name) is drawn as it comes.
     if (!ends.named || sourceId == 0 || targetId == 0) {
-        virlo::drawLink(app, j, ends);
+        drawLinks(app, j, ends);
         return;
     }
     Link link{stamp, names, sourceId, targetId, 0, ends.source, ends.target, {}, selected};
     link.range = startRange(app.canvas);
     if (!ahead_.placeLink(app, j))
-        virlo::drawLink(app, j, ends);
+        drawLinks(app, j, ends);
     endRange(link.range, app.canvas);
-    link.boxStamp = store.linkSizeList.stamp(j);
+    link.boxStamp = app.store.linkSizeList.stamp(j);
     linkCursor_ = std::min(linkCursor_ + 1, previousLinks_.size());
     links_.push_back(std::move(link));
 }

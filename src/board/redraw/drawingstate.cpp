@@ -1,4 +1,4 @@
-#include "board/drawingstate.h"
+#include "board/redraw/drawingstate.h"
 
 namespace virlo {
 

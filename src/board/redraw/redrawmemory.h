@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "board/cell.h"
-#include "board/drawingsahead.h"
-#include "board/drawingstate.h"
+#include "board/links.h"
+#include "board/redraw/drawingsahead.h"
+#include "board/redraw/drawingstate.h"
 #include "platform/surface.h"
 
 namespace virlo {
 
 struct App;
+struct RedrawOptions;
+class CellLayouts;
 
 // One drawing's operations in the picture, the state it began in and the state it left the
 // surface in.
@@ -35,17 +38,18 @@ class RedrawMemory {
 public:
     void setOn(bool on);
     // Clears the picture, keeping the last redraw's operations aside when they can be reused.
-    void begin(App& app);
+    // A board drawn afresh is drawn ahead on threads as the options say, its layouts kept in
+    // kept unless that is null.
+    void begin(App& app, const RedrawOptions& options, CellLayouts* kept);
     // pass 0 draws the cells before the links, pass 1 after them.
-    void drawCell(App& app, int i, int pass);
-    void drawLink(App& app, int j);
+    void drawCellReusing(App& app, int i, int pass);
+    void drawLinkReusing(App& app, int j);
     // Between the cells' first drawings and the links, and after the links.
     void cellsDrawn(App& app);
     void linksDrawn();
     void end(App& app);
     // Whether this redraw draws the cells ahead on other threads (and measures them there).
     bool drawingAhead() const { return ahead_.drawingCells(); }
-    void setThreads(unsigned threads, int fromCells) { ahead_.setThreads(threads, fromCells); }
 
 private:
     // What decided a drawing is told by the stamps of the lines it read and wrote, so nothing
@@ -70,6 +74,34 @@ private:
         DrawnRange range;
         bool selected = false;
     };
+    // The cells' drawings, in three ways: moved from the last redraw, drawn again as the first
+    // drawing of this one came out, or drawn afresh and remembered.
+    // The remembered drawing of cell i for its pass: found shortly ahead in the last redraw's
+    // order for the first, this redraw's first for the second; null when there is none.
+    Cell* rememberedCell(int i, int pass, std::uint64_t stamp, bool selected);
+    bool movedFromLastRedraw(App& app, Cell& cell, int i, int pass);
+    bool drewFirstAgain(App& app, Cell& cell, int i);
+    void drawCellAfresh(App& app, Cell* cell, int i, int pass, std::uint64_t stamp,
+                        bool selected);
+
+    // The links' drawings: moved from the last redraw, or drawn afresh and remembered. The
+    // cells a link joins are looked up by name only when the names may have moved.
+    struct FoundEnds {
+        LinkEnds ends;
+        bool found = false;
+    };
+    void findEnds(App& app, int j, FoundEnds& found);
+    // The cells link j joins, which has the record of the remembered link old.
+    const LinkEnds& endsLike(App& app, int j, const Link& old, std::uint64_t names,
+                             FoundEnds& found);
+    bool movedLinkFromLastRedraw(App& app, int j, std::uint64_t stamp, bool selected,
+                                 std::uint64_t names, FoundEnds& found);
+    void drawLinkAfresh(App& app, int j, std::uint64_t stamp, bool selected,
+                        std::uint64_t names, const LinkEnds& ends);
+    // The cells of links a little further on lie anywhere on the board: their drawing ids are
+    // fetched into the cache while this one is drawn.
+    void prefetchLaterLinksCells() const;
+
     // A drawing about to be drawn afresh, and the same once it is drawn.
     DrawnRange startRange(const Surface& canvas);
     void endRange(DrawnRange& range, const Surface& canvas);

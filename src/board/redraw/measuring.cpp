@@ -1,0 +1,78 @@
+#include "board/redraw/measuring.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/openprogress.h"
+#include "board/celllayout.h"
+#include "board/redraw/keptlayouts.h"
+#include "board/redraw/threads.h"
+#include "core/codec.h"
+#include "platform/chunkedwork.h"
+
+namespace virlo {
+namespace {
+
+constexpr size_t kTextsPerChunk = 256;
+
+struct Texts {
+    std::string name, description;
+};
+
+// The texts of the cells with a name whose layout is not kept.
+std::vector<Texts> textsToMeasure(const App& app, CellLayouts& kept) {
+    std::vector<Texts> pending;
+    const LayoutContext context = cellLayoutContext(app);
+    const TextList& items = app.store.itemList;
+    for (int i = 0; i < items.count(); ++i) {
+        std::string name = getTagValue(items.line(i), "methodName");
+        std::string description = getTagValue(items.line(i), "shortDescription");
+        if (!name.empty() && !kept.find(context, name, description))
+            pending.push_back({std::move(name), std::move(description)});
+    }
+    return pending;
+}
+
+} // namespace
+
+void measureLayoutsAhead(App& app, CellLayouts* kept, const RedrawOptions& options) {
+    const int cells = app.store.itemList.count();
+    const unsigned threads = threadsToUse(options, cells);
+    if (!kept || threads == 0 || kept->size() >= static_cast<size_t>(cells))
+        return;
+    // Each thread measures with metrics and a surface of its own.
+    std::vector<std::unique_ptr<TextMetrics>> metrics;
+    std::vector<std::optional<Surface>> surfaces;
+    for (unsigned t = 0; t < threads; ++t) {
+        metrics.push_back(app.canvas.metrics().copyForThread());
+        if (!metrics.back())
+            return;
+        surfaces.emplace_back(app.canvas.measuringCopy(*metrics.back()));
+    }
+    const std::vector<Texts> pending = textsToMeasure(app, *kept);
+
+    std::vector<CellLayout> measured(pending.size());
+    const size_t chunks = (pending.size() + kTextsPerChunk - 1) / kTextsPerChunk;
+    const auto firstOf = [](size_t chunk) { return chunk * kTextsPerChunk; };
+    const auto endOf = [&](size_t chunk) {
+        return std::min(firstOf(chunk + 1), pending.size());
+    };
+    // Every layout is kept, so the threads may run as far ahead as there is work.
+    ChunkedWork work(chunks, threads - 1, chunks, [&](unsigned worker, size_t chunk) {
+        for (size_t k = firstOf(chunk); k < endOf(chunk); ++k)
+            measured[k] = measureCellLayout(*surfaces[worker], app.state, pending[k].name,
+                                            pending[k].description);
+    });
+    OpenStepCounter progress(app, OpenStep::Measuring, static_cast<std::int64_t>(pending.size()));
+    for (size_t chunk = 0; chunk < chunks; ++chunk) {
+        work.waitFor(chunk);
+        for (size_t k = firstOf(chunk); k < endOf(chunk); ++k, progress.count())
+            kept->keep(pending[k].name, pending[k].description, std::move(measured[k]));
+    }
+}
+
+} // namespace virlo

@@ -94,7 +94,7 @@ CellGrowth drawCellOn(Surface& canvas, const State& s, const CellFields& cell,
 
     // The cell's drawing is one layer of the picture, so a later drawing that hides it
     // takes its place.
-    canvas.beginLayer(layer);
+    canvas.picture().beginLayer(layer);
     canvas.setFillPattern(cell.pattern);
     canvas.setFillColor(cell.color);
     canvas.rectangle(fx - 1, fy - 1, fx + w + 1, bottom + 1);
@@ -110,7 +110,7 @@ CellGrowth drawCellOn(Surface& canvas, const State& s, const CellFields& cell,
     if (!selected)
         canvas.setPenColor(kBlack);
     wrapped(canvas, layout, false, cell.description, w, canvas.currentY(), true);
-    canvas.endLayer();
+    canvas.picture().endLayer();
 
     box = makeBoxRecord(numberText(outside(x)), numberText(outside(y)), numberText(right),
                         numberText(bottom + 1));
@@ -122,9 +122,9 @@ namespace {
 
 CellGrowth drawOnBoard(App& app, int i, const CellFields& cell, const CellLayout* layout) {
     std::string box;
-    const CellGrowth growth = drawCellOn(app.canvas, app.state, cell, layout,
-                                         i == app.state.selectedCell,
-                                         static_cast<std::uint64_t>(i), box);
+    const CellGrowth growth =
+        drawCellOn(app.canvas, app.state, cell, layout, i == app.state.selectedCell,
+                   static_cast<std::uint64_t>(i), box);
     growSurfaceAsCell(app, growth);
     if (growth.boxed)
         app.store.sizeList.replace(i, std::move(box));

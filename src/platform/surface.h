@@ -66,6 +66,8 @@ public:
     // The pen, fill, font and current position in one, to keep and put back.
     const PenState& penState() const { return penState_; }
     void setPenState(const PenState& state) { penState_ = state; }
+    // The pen, fill and font, the current position left where it is.
+    void setPenLook(const PenLook& look) { penState_.look = look; }
 
     const Pen& pen() const { return penState_.look.pen; }
     int penWidth() const { return penState_.look.pen.width; }
@@ -118,24 +120,6 @@ public:
     void setDemoHeight(float v);
     void showDemoRectangle();
     void hideDemoRectangle();
-
-    // Forwarded to picture() until the board's callers use it.
-    std::uint64_t clears() const { return picture_.clears(); }
-    bool replay(size_t begin, size_t end) { return picture_.replay(begin, end); }
-    void drawAgain(size_t begin, size_t end) { picture_.drawAgain(begin, end); }
-    size_t opCount() const { return picture_.opCount(); }
-    const DrawOp& opAt(size_t position) const { return picture_.opAt(position); }
-    void opsMeeting(const BoardRect& area, float margin, std::vector<std::uint32_t>& out) const {
-        picture_.opsMeeting(area, margin, out);
-    }
-    void beginLayer(std::uint64_t key) { picture_.beginLayer(key); }
-    void endLayer(std::optional<bool> hidesLast = std::nullopt) { picture_.endLayer(hidesLast); }
-    bool lastLayerCovered() const { return picture_.lastLayerCovered(); }
-    void setCoveringLayers(bool on) { picture_.setCoveringLayers(on); }
-    void recordInto(std::vector<DrawOp>* ops) { picture_.recordInto(ops); }
-    void placeRecorded(std::vector<DrawOp>& ops, size_t begin, size_t end) {
-        picture_.placeRecorded(ops, begin, end);
-    }
 
 private:
     // Puts op at the end of the picture, drawn with the pen.

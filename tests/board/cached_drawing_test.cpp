@@ -36,9 +36,8 @@ struct Board {
         env.programPath = dir.path().toStdString() + "/virlo";
         startUp(app, env);
         if (plain) {
-            setRedrawOptions(app, {.reuseDrawings = false,
-                                   .keepLayouts = false,
-                                   .coverLayers = false});
+            setRedrawOptions(app,
+                             {.reuseDrawings = false, .keepLayouts = false, .coverLayers = false});
         } else {
             // Even this small board is drawn ahead on threads when it is drawn afresh.
             setRedrawOptions(app, {.threads = 3, .threadsFromCells = 1});
@@ -330,10 +329,10 @@ private slots:
         b.pressOn(0);
         std::vector<std::uint32_t> once, many;
         const BoardRect area{0, 0, 400, 300};
-        b.app.canvas.opsMeeting(area, 1, once);
+        b.app.canvas.picture().opsMeeting(area, 1, once);
         for (int k = 0; k < 50; ++k)
             b.pressOn(0);
-        b.app.canvas.opsMeeting(area, 1, many);
+        b.app.canvas.picture().opsMeeting(area, 1, many);
         QCOMPARE(many.size(), once.size());
     }
 

@@ -43,7 +43,8 @@ void drawEverythingAfresh(App& app) {
 struct Program {
     explicit Program(bool plain) {
         startUp(app, {dir.path().toStdString() + "/virlo", ""});
-        plain ? drawEverythingAfresh(app) : setRedrawOptions(app, {.threads = 3, .threadsFromCells = kDrawnAheadFrom});
+        plain ? drawEverythingAfresh(app)
+              : setRedrawOptions(app, {.threads = 3, .threadsFromCells = kDrawnAheadFrom});
     }
     QTemporaryDir dir;
     test::ScriptedToolkit toolkit;
@@ -281,13 +282,13 @@ std::string difference(const App& kept, const App& plain) {
         return "the selection";
     const Surface& s = kept.canvas;
     const Surface& t = plain.canvas;
-    if (s.opCount() != t.opCount())
-        return "operations: " + std::to_string(s.opCount()) + " against " +
-               std::to_string(t.opCount());
-    for (size_t k = 0; k < s.opCount(); ++k)
-        if (!same(s.opAt(k), t.opAt(k)))
-            return "operation " + std::to_string(k) + ": " + described(s.opAt(k)) + " against " +
-                   described(t.opAt(k));
+    if (s.picture().opCount() != t.picture().opCount())
+        return "operations: " + std::to_string(s.picture().opCount()) + " against " +
+               std::to_string(t.picture().opCount());
+    for (size_t k = 0; k < s.picture().opCount(); ++k)
+        if (!same(s.picture().opAt(k), t.picture().opAt(k)))
+            return "operation " + std::to_string(k) + ": " + described(s.picture().opAt(k)) +
+                   " against " + described(t.picture().opAt(k));
     if (describedState(s) != describedState(t))
         return "the surface left in " + describedState(s) + " against " + describedState(t);
     if (renderSurface(s, kPixelsPerMm) != renderSurface(t, kPixelsPerMm))

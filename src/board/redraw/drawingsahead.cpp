@@ -19,16 +19,16 @@ size_t chunksFor(size_t items, size_t perChunk) {
 }
 
 // The state a drawing that ends with leave leaves the surface in, begun in the state it is in.
-template <class Leave> DrawingState stateLeftOn(const Surface& canvas, Leave&& leave) {
+template <class Leave> PenState stateLeftOn(const Surface& canvas, Leave&& leave) {
     Surface probe = canvas.measuringCopy(canvas.metrics());
-    DrawingState::of(canvas).restore(probe);
+    probe.setPenState(canvas.penState());
     leave(probe);
-    return DrawingState::of(probe);
+    return probe.penState();
 }
 
 } // namespace
 
-void DrawingsAhead::makeWorkers(App& app, const DrawingState& start) {
+void DrawingsAhead::makeWorkers(App& app, const PenState& start) {
     workers_.clear();
     for (unsigned t = 0; t < threads_; ++t) {
         Worker worker;
@@ -37,7 +37,7 @@ void DrawingsAhead::makeWorkers(App& app, const DrawingState& start) {
             worker.metrics = app.canvas.metrics().copyForThread();
         worker.surface = std::make_unique<Surface>(
             app.canvas.measuringCopy(t > 0 ? *worker.metrics : app.canvas.metrics()));
-        start.restore(*worker.surface);
+        worker.surface->setPenState(start);
         workers_.push_back(std::move(worker));
     }
 }
@@ -77,7 +77,7 @@ void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
     const size_t first = chunk * kCellsPerChunk;
     const size_t last = std::min(first + kCellsPerChunk, static_cast<size_t>(items.count()));
     out.items.resize(last - first);
-    canvas.recordInto(&out.ops);
+    canvas.picture().recordInto(&out.ops);
     for (size_t i = first; i < last; ++i) {
         Cell& cell = out.items[i - first];
         const CellFields fields = cellFieldsOf(items.line(static_cast<int>(i)));
@@ -90,16 +90,16 @@ void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
                 cell.layout = &*cell.measured;
             }
         }
-        cellStart_.restore(canvas);
+        canvas.setPenState(cellStart_);
         cell.begin = out.ops.size();
         cell.growth = drawCellOn(canvas, s, fields, cell.layout,
                                  static_cast<int>(i) == s.selectedCell, i, cell.box);
         cell.end = out.ops.size();
-        cell.after = DrawingState::of(canvas);
+        cell.after = canvas.penState();
         if (cell.growth.boxed)
             cell.parsedBox = readBox(cell.box);
     }
-    canvas.recordInto(nullptr);
+    canvas.picture().recordInto(nullptr);
 }
 
 template <class Item>
@@ -121,17 +121,17 @@ Item& DrawingsAhead::itemAt(std::vector<Chunk<Item>>& chunks, size_t perChunk, C
 CellGrowth DrawingsAhead::placeCell(App& app, int i) {
     Cell& cell = itemAt(cells_, kCellsPerChunk, *cellWork_, currentCells_, i, true);
     Surface& canvas = app.canvas;
-    if (!cellStart_.sameBefore(DrawingState::of(canvas)))
+    if (!(cellStart_.look == canvas.penState().look))
         return drawCell(app, i, cell.layout);
     growSurfaceAsCell(app, cell.growth);
     if (cell.growth.boxed) {
-        canvas.beginLayer(static_cast<std::uint64_t>(i));
-        canvas.placeRecorded(cells_[currentCells_].ops, cell.begin, cell.end);
-        canvas.endLayer();
+        canvas.picture().beginLayer(static_cast<std::uint64_t>(i));
+        canvas.picture().placeRecorded(cells_[currentCells_].ops, cell.begin, cell.end);
+        canvas.picture().endLayer();
         app.store.sizeList.replace(i, std::move(cell.box));
         cell.placed = true;
     }
-    cell.after.restoreAfter(canvas, cell.begin == cell.end);
+    restoreAfter(canvas, cell.after, cell.begin == cell.end);
     return cell.growth;
 }
 
@@ -155,7 +155,7 @@ void DrawingsAhead::startLinks(App& app) {
     takeDrawnCellBoxes(app, boxes_);
     linkStart_ = stateLeftOn(app.canvas, leaveAsLinkDrawingDoes);
     for (Worker& worker : workers_)
-        linkStart_.restore(*worker.surface);
+        worker.surface->setPenState(linkStart_);
     links_.clear();
     links_.resize(chunksFor(static_cast<size_t>(app.store.linkList.count()), kLinksPerChunk));
     currentLinks_ = kNoChunk;
@@ -188,7 +188,7 @@ void DrawingsAhead::drawLinks(App& app, unsigned worker, size_t chunk) {
     const size_t last =
         std::min(first + kLinksPerChunk, static_cast<size_t>(store.linkList.count()));
     out.items.resize(last - first);
-    canvas.recordInto(&out.ops);
+    canvas.picture().recordInto(&out.ops);
     const auto boxOf = [&](int i) {
         return static_cast<size_t>(i) < boxes_.size() ? boxes_[static_cast<size_t>(i)] : Box{};
     };
@@ -198,16 +198,16 @@ void DrawingsAhead::drawLinks(App& app, unsigned worker, size_t chunk) {
         // A link to a cell that is gone is emptied in its turn.
         if (!link.ends.named || link.ends.source < 0 || link.ends.target < 0)
             continue;
-        linkStart_.restore(canvas);
+        canvas.setPenState(linkStart_);
         link.begin = out.ops.size();
         drawLinkOn(canvas, boxOf(link.ends.source), boxOf(link.ends.target),
                    store.itemList.line(link.ends.source),
                    static_cast<int>(j) == app.state.selectedLink, link.box);
         link.end = out.ops.size();
-        link.after = DrawingState::of(canvas);
+        link.after = canvas.penState();
         link.drawn = true;
     }
-    canvas.recordInto(nullptr);
+    canvas.picture().recordInto(nullptr);
 }
 
 std::optional<LinkEnds> DrawingsAhead::linkEnds(int j) {
@@ -221,11 +221,11 @@ bool DrawingsAhead::placeLink(App& app, int j) {
         return false;
     Link& link = itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false);
     Surface& canvas = app.canvas;
-    if (!link.drawn || !linkStart_.sameBefore(DrawingState::of(canvas)))
+    if (!link.drawn || !(linkStart_.look == canvas.penState().look))
         return false;
-    canvas.placeRecorded(links_[currentLinks_].ops, link.begin, link.end);
+    canvas.picture().placeRecorded(links_[currentLinks_].ops, link.begin, link.end);
     app.store.linkSizeList.replace(j, std::move(link.box));
-    link.after.restoreAfter(canvas, link.begin == link.end);
+    restoreAfter(canvas, link.after, link.begin == link.end);
     return true;
 }
 

@@ -61,7 +61,7 @@ private:
     struct Cell {
         CellGrowth growth;
         std::string box;
-        DrawingState after;
+        PenState after;
         size_t begin = 0, end = 0;          // in the chunk's operations
         std::string_view name, description; // in itemList, which no drawing changes
         const CellLayout* layout = nullptr;
@@ -73,14 +73,14 @@ private:
         LinkEnds ends;
         bool drawn = false;
         std::string box;
-        DrawingState after;
+        PenState after;
         size_t begin = 0, end = 0;
     };
     template <class Item> struct Chunk {
         std::vector<DrawOp> ops;
         std::vector<Item> items;
     };
-    void makeWorkers(App& app, const DrawingState& start);
+    void makeWorkers(App& app, const PenState& start);
     void drawCells(App& app, unsigned worker, size_t chunk);
     void drawLinks(App& app, unsigned worker, size_t chunk);
     void keepMeasuredLayouts();
@@ -95,7 +95,7 @@ private:
     CellLayouts* kept_ = nullptr;
     std::vector<Worker> workers_;
     // The state each drawing is drawn from ahead.
-    DrawingState cellStart_, linkStart_;
+    PenState cellStart_, linkStart_;
     std::vector<Chunk<Cell>> cells_;
     std::vector<Chunk<Link>> links_;
     size_t currentCells_ = kNoChunk, currentLinks_ = kNoChunk;

@@ -58,9 +58,7 @@ void measureLayoutsAhead(App& app, CellLayouts* kept, const RedrawOptions& optio
     std::vector<CellLayout> measured(pending.size());
     const size_t chunks = (pending.size() + kTextsPerChunk - 1) / kTextsPerChunk;
     const auto firstOf = [](size_t chunk) { return chunk * kTextsPerChunk; };
-    const auto endOf = [&](size_t chunk) {
-        return std::min(firstOf(chunk + 1), pending.size());
-    };
+    const auto endOf = [&](size_t chunk) { return std::min(firstOf(chunk + 1), pending.size()); };
     // Every layout is kept, so the threads may run as far ahead as there is work.
     ChunkedWork work(chunks, threads - 1, chunks, [&](unsigned worker, size_t chunk) {
         for (size_t k = firstOf(chunk); k < endOf(chunk); ++k)

@@ -29,7 +29,7 @@ void setRedrawOptions(App& app, const RedrawOptions& options) {
     if (options.reuseDrawings != engine.options.reuseDrawings)
         engine.memory.setOn(options.reuseDrawings);
     engine.options = options;
-    app.canvas.setCoveringLayers(options.coverLayers);
+    app.canvas.picture().setCoveringLayers(options.coverLayers);
 }
 
 const CellLayout* keptCellLayout(App& app, std::string_view name, std::string_view description) {

@@ -37,7 +37,7 @@ void RedrawMemory::begin(App& app, const RedrawOptions& options, CellLayouts* ke
     const LayoutContext context = cellLayoutContext(app);
     // The kept ranges point into the picture as the last redraw left it: any other clear, or
     // another font, zoom or width, and they describe nothing that can be drawn now.
-    reusing_ = on_ && app.canvas.clears() == clears_ && context == context_;
+    reusing_ = on_ && app.canvas.picture().clears() == clears_ && context == context_;
     context_ = context;
     // The lists swap places, so each keeps the room it had.
     previousCells_.clear();
@@ -74,7 +74,7 @@ void RedrawMemory::end(App& app) {
     ahead_.finish();
     previousCells_.clear();
     previousLinks_.clear();
-    clears_ = app.canvas.clears();
+    clears_ = app.canvas.picture().clears();
     if (!on_) {
         cells_.clear();
         links_.clear();
@@ -84,14 +84,14 @@ void RedrawMemory::end(App& app) {
 DrawnRange RedrawMemory::startRange(const Surface& canvas) {
     DrawnRange range;
     range.drawn = true;
-    range.before = states_.idOf(DrawingState::of(canvas));
-    range.begin = static_cast<std::uint32_t>(canvas.opCount());
+    range.before = states_.idOf(canvas.penState().look);
+    range.begin = static_cast<std::uint32_t>(canvas.picture().opCount());
     return range;
 }
 
 void RedrawMemory::endRange(DrawnRange& range, const Surface& canvas) {
-    range.end = static_cast<std::uint32_t>(canvas.opCount());
-    range.after = states_.idOf(DrawingState::of(canvas));
+    range.end = static_cast<std::uint32_t>(canvas.picture().opCount());
+    range.after = states_.idOf(canvas.penState().look);
     range.afterX = canvas.currentX();
     range.afterY = canvas.currentY();
 }
@@ -99,24 +99,22 @@ void RedrawMemory::endRange(DrawnRange& range, const Surface& canvas) {
 bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t layer, From from,
                             std::optional<bool> hidesLast) {
     Surface& canvas = app.canvas;
-    if (!range.drawn || !states_[range.before].sameBefore(DrawingState::of(canvas)))
+    if (!range.drawn || !(states_[range.before] == canvas.penState().look))
         return false;
+    DisplayList& picture = canvas.picture();
     // A cell's drawing is a layer, as when it is drawn afresh.
     if (layer != kNoLayer)
-        canvas.beginLayer(layer);
+        picture.beginLayer(layer);
     bool moved = true;
     if (from == From::LastRedraw)
-        moved = canvas.replay(range.begin, range.end);
+        moved = picture.replay(range.begin, range.end);
     else
-        canvas.drawAgain(range.begin, range.end);
+        picture.drawAgain(range.begin, range.end);
     if (layer != kNoLayer)
-        canvas.endLayer(hidesLast);
-    if (moved) {
-        DrawingState after = states_[range.after];
-        after.x = range.afterX;
-        after.y = range.afterY;
-        after.restoreAfter(canvas, range.begin == range.end);
-    }
+        picture.endLayer(hidesLast);
+    if (moved)
+        restoreAfter(canvas, states_[range.after], range.afterX, range.afterY,
+                     range.begin == range.end);
     return moved;
 }
 
@@ -169,9 +167,9 @@ bool RedrawMemory::movedFromLastRedraw(App& app, Cell& cell, int i, int pass) {
     const auto layer = static_cast<std::uint64_t>(i);
     if (!replayed(app, range, boxed ? layer : kNoLayer, From::LastRedraw, hidesFirst))
         return false;
-    range.end = static_cast<std::uint32_t>(canvas.opCount());
+    range.end = static_cast<std::uint32_t>(canvas.picture().opCount());
     range.begin = range.end - count;
-    range.coveredFirst = boxed && canvas.lastLayerCovered();
+    range.coveredFirst = boxed && canvas.picture().lastLayerCovered();
     if (pass == 0) {
         cell.firstMoved = true;
         cellIds_.push_back(cell.id);
@@ -184,7 +182,7 @@ bool RedrawMemory::movedFromLastRedraw(App& app, Cell& cell, int i, int pass) {
 bool RedrawMemory::drewFirstAgain(App& app, Cell& cell, int i) {
     Surface& canvas = app.canvas;
     const DrawnRange first = cell.passes[0];
-    const auto begin = static_cast<std::uint32_t>(canvas.opCount());
+    const auto begin = static_cast<std::uint32_t>(canvas.picture().opCount());
     growSurfaceAsCell(app, cell.growth);
     const bool boxed = cell.growth.boxed;
     const auto layer = static_cast<std::uint64_t>(i);
@@ -193,8 +191,8 @@ bool RedrawMemory::drewFirstAgain(App& app, Cell& cell, int i) {
     DrawnRange& second = cell.passes[1];
     second = first;
     second.begin = begin;
-    second.end = static_cast<std::uint32_t>(canvas.opCount());
-    second.coveredFirst = boxed && canvas.lastLayerCovered();
+    second.end = static_cast<std::uint32_t>(canvas.picture().opCount());
+    second.coveredFirst = boxed && canvas.picture().lastLayerCovered();
     return true;
 }
 
@@ -219,7 +217,7 @@ void RedrawMemory::drawCellAfresh(App& app, Cell* cell, int i, int pass, std::ui
         *cell = Cell{stamp, ++nextId_, boxStamp, growth, {range, {}}, selected};
         cellIds_.push_back(cell->id);
     } else if (cell) {
-        range.coveredFirst = growth.boxed && canvas.lastLayerCovered();
+        range.coveredFirst = growth.boxed && canvas.picture().lastLayerCovered();
         cell->passes[1] = range;
         cell->boxStamp = boxStamp;
     }
@@ -306,7 +304,7 @@ bool RedrawMemory::movedLinkFromLastRedraw(App& app, int j, std::uint64_t stamp,
         if (!replayed(app, old.range, kNoLayer))
             return false;
         linkCursor_ = k + 1;
-        old.range.end = static_cast<std::uint32_t>(app.canvas.opCount());
+        old.range.end = static_cast<std::uint32_t>(app.canvas.picture().opCount());
         old.range.begin = old.range.end - count;
         old.namesVersion = names;
         old.source = ends.source;

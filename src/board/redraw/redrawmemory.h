@@ -81,8 +81,7 @@ private:
     Cell* rememberedCell(int i, int pass, std::uint64_t stamp, bool selected);
     bool movedFromLastRedraw(App& app, Cell& cell, int i, int pass);
     bool drewFirstAgain(App& app, Cell& cell, int i);
-    void drawCellAfresh(App& app, Cell* cell, int i, int pass, std::uint64_t stamp,
-                        bool selected);
+    void drawCellAfresh(App& app, Cell* cell, int i, int pass, std::uint64_t stamp, bool selected);
 
     // The links' drawings: moved from the last redraw, or drawn afresh and remembered. The
     // cells a link joins are looked up by name only when the names may have moved.
@@ -96,8 +95,8 @@ private:
                              FoundEnds& found);
     bool movedLinkFromLastRedraw(App& app, int j, std::uint64_t stamp, bool selected,
                                  std::uint64_t names, FoundEnds& found);
-    void drawLinkAfresh(App& app, int j, std::uint64_t stamp, bool selected,
-                        std::uint64_t names, const LinkEnds& ends);
+    void drawLinkAfresh(App& app, int j, std::uint64_t stamp, bool selected, std::uint64_t names,
+                        const LinkEnds& ends);
     // The cells of links a little further on lie anywhere on the board: their drawing ids are
     // fetched into the cache while this one is drawn.
     void prefetchLaterLinksCells() const;

@@ -11,8 +11,7 @@ unsigned threadsToUse(const RedrawOptions& options, int cells) {
         return 0;
     // Beyond eight, measuring text gains little.
     constexpr unsigned kMostThreads = 8;
-    return options.threads != 0 ? options.threads
-                                : std::clamp(processorsToUse(), 1u, kMostThreads);
+    return options.threads != 0 ? options.threads : std::clamp(processorsToUse(), 1u, kMostThreads);
 }
 
 } // namespace virlo

@@ -37,7 +37,7 @@ public:
     // The layouts measured are kept in kept, unless it is null.
     bool startCells(App& app, unsigned threads, CellLayouts* kept);
     bool drawingCells() const { return cellWork_ != nullptr; }
-    // Cell i's first drawing, in rising order: what drawCellNoting would draw and write.
+    // Cell i's first drawing, in rising order: what drawCell would draw and write.
     CellGrowth placeCell(App& app, int i);
 
     // Once the cells' first drawings are in: starts on the links, and keeps the layouts
@@ -46,7 +46,7 @@ public:
     void startLinks(App& app);
     // The cells link j joins, in rising order of j, when the links are drawn ahead.
     std::optional<LinkEnds> linkEnds(int j);
-    // Puts link j's drawing in the picture and writes its box record, as drawLink would; false,
+    // Puts link j's drawing in the picture and writes its box record, as drawLinks would; false,
     // and nothing done, when it must be drawn afresh.
     bool placeLink(App& app, int j);
     // Stops, waits for the layouts to be kept, and lets go of everything: once the links are

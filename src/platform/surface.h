@@ -66,8 +66,6 @@ public:
     // The pen, fill, font and current position in one, to keep and put back.
     const PenState& penState() const { return penState_; }
     void setPenState(const PenState& state) { penState_ = state; }
-    // The pen, fill and font, the current position left where it is.
-    void setPenLook(const PenLook& look) { penState_.look = look; }
 
     const Pen& pen() const { return penState_.look.pen; }
     int penWidth() const { return penState_.look.pen.width; }

@@ -121,7 +121,7 @@ Item& DrawingsAhead::itemAt(std::vector<Chunk<Item>>& chunks, size_t perChunk, C
 CellGrowth DrawingsAhead::placeCell(App& app, int i) {
     Cell& cell = itemAt(cells_, kCellsPerChunk, *cellWork_, currentCells_, i, true);
     Surface& canvas = app.canvas;
-    if (!(cellStart_.look == canvas.penState().look))
+    if (!sameDrawingLook(cellStart_.look, canvas.penState().look))
         return drawCell(app, i, cell.layout);
     growSurfaceAsCell(app, cell.growth);
     if (cell.growth.boxed) {
@@ -221,7 +221,7 @@ bool DrawingsAhead::placeLink(App& app, int j) {
         return false;
     Link& link = itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false);
     Surface& canvas = app.canvas;
-    if (!link.drawn || !(linkStart_.look == canvas.penState().look))
+    if (!link.drawn || !sameDrawingLook(linkStart_.look, canvas.penState().look))
         return false;
     canvas.picture().placeRecorded(links_[currentLinks_].ops, link.begin, link.end);
     app.store.linkSizeList.replace(j, std::move(link.box));

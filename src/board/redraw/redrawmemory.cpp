@@ -99,7 +99,7 @@ void RedrawMemory::endRange(DrawnRange& range, const Surface& canvas) {
 bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t layer, From from,
                             std::optional<bool> hidesLast) {
     Surface& canvas = app.canvas;
-    if (!range.drawn || !(states_[range.before] == canvas.penState().look))
+    if (!range.drawn || !sameDrawingLook(states_[range.before], canvas.penState().look))
         return false;
     DisplayList& picture = canvas.picture();
     // A cell's drawing is a layer, as when it is drawn afresh.

@@ -41,8 +41,11 @@ std::vector<Texts> textsToMeasure(const App& app, CellLayouts& kept) {
 
 void measureLayoutsAhead(App& app, CellLayouts* kept, const RedrawOptions& options) {
     const int cells = app.store.itemList.count();
+    // Most redraws find every layout kept, and ask nothing of the machine.
+    if (!kept || kept->size() >= static_cast<size_t>(cells))
+        return;
     const unsigned threads = threadsToUse(options, cells);
-    if (!kept || threads == 0 || kept->size() >= static_cast<size_t>(cells))
+    if (threads == 0)
         return;
     // Each thread measures with metrics and a surface of its own.
     std::vector<std::unique_ptr<TextMetrics>> metrics;

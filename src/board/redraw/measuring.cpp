@@ -23,16 +23,16 @@ struct Texts {
     std::string name, description;
 };
 
-// The texts of the cells with a name whose layout is not kept.
+// The texts of the cells with a name whose layout is not kept; only those are copied.
 std::vector<Texts> textsToMeasure(const App& app, CellLayouts& kept) {
     std::vector<Texts> pending;
     const LayoutContext context = cellLayoutContext(app);
     const TextList& items = app.store.itemList;
     for (int i = 0; i < items.count(); ++i) {
-        std::string name = getTagValue(items.line(i), "methodName");
-        std::string description = getTagValue(items.line(i), "shortDescription");
+        const std::string_view name = tagValueIn(items.line(i), "methodName");
+        const std::string_view description = tagValueIn(items.line(i), "shortDescription");
         if (!name.empty() && !kept.find(context, name, description))
-            pending.push_back({std::move(name), std::move(description)});
+            pending.push_back({std::string(name), std::string(description)});
     }
     return pending;
 }
@@ -47,16 +47,25 @@ void measureLayoutsAhead(App& app, CellLayouts* kept, const RedrawOptions& optio
     const unsigned threads = threadsToUse(options, cells);
     if (threads == 0)
         return;
-    // Each thread measures with metrics and a surface of its own.
+    // Each thread measures with metrics and a surface of its own; none is made when metrics
+    // cannot be used from other threads, or when every text has its layout (cells without a
+    // name, or with the texts of another, leave fewer layouts than cells).
+    std::unique_ptr<TextMetrics> first = app.canvas.metrics().copyForThread();
+    if (!first)
+        return;
+    const std::vector<Texts> pending = textsToMeasure(app, *kept);
+    if (pending.empty())
+        return;
     std::vector<std::unique_ptr<TextMetrics>> metrics;
-    std::vector<std::optional<Surface>> surfaces;
-    for (unsigned t = 0; t < threads; ++t) {
+    metrics.push_back(std::move(first));
+    for (unsigned t = 1; t < threads; ++t) {
         metrics.push_back(app.canvas.metrics().copyForThread());
         if (!metrics.back())
             return;
-        surfaces.emplace_back(app.canvas.measuringCopy(*metrics.back()));
     }
-    const std::vector<Texts> pending = textsToMeasure(app, *kept);
+    std::vector<std::optional<Surface>> surfaces;
+    for (const std::unique_ptr<TextMetrics>& m : metrics)
+        surfaces.emplace_back(app.canvas.measuringCopy(*m));
 
     std::vector<CellLayout> measured(pending.size());
     const size_t chunks = (pending.size() + kTextsPerChunk - 1) / kTextsPerChunk;

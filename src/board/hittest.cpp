@@ -1,17 +1,10 @@
 #include "board/hittest.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/app.h"
 #include "board/parsedboxes.h"
 #include "board/redraw/redraw.h"
-#include "core/codec.h"
-#include "core/numbers.h"
 
 namespace virlo {
 namespace {

@@ -31,6 +31,7 @@ void resetBoardLook(App& app) {
     app.canvas.setPenWidth(1);
     app.canvas.setFontName("Arial");
     app.state.selectedCell = -1;
+    app.state.alsoSelectedCells.clear();
     app.state.selectedLink = -1;
     app.state.currentColor = kWhite;
     app.state.currentFillStyle = 0;

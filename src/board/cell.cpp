@@ -123,7 +123,7 @@ namespace {
 CellGrowth drawOnBoard(App& app, int i, const CellFields& cell, const CellLayout* layout) {
     std::string box;
     const CellGrowth growth =
-        drawCellOn(app.canvas, app.state, cell, layout, i == app.state.selectedCell,
+        drawCellOn(app.canvas, app.state, cell, layout, app.state.cellSelected(i),
                    static_cast<std::uint64_t>(i), box);
     growSurfaceAsCell(app, growth);
     if (growth.boxed)

@@ -37,6 +37,8 @@ public:
     void clearClipboard() override {}
     void setClipboardText(const std::string&) override {}
     void setClipboardImage(const Surface&) override {}
+    void setClipboardMethods(const std::string&, const std::string&) override {}
+    ClipboardContents clipboardContents() const override { return {}; }
 
     void endProgram() override {}
 

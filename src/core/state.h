@@ -2,8 +2,10 @@
 // with its value before the settings file is read.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace virlo {
 
@@ -21,8 +23,17 @@ struct State {
     bool doubleDraw = true;
     std::string actionKey = "k";
 
+    // The cell that commands on one cell act on (the editor, the method page, the source of a
+    // link): the last cell clicked, or -1.
     int selectedCell = -1;
+    // The cells selected together with selectedCell, ascending; selectedCell is not among them.
+    std::vector<int> alsoSelectedCells;
     int selectedLink = -1;
+    bool cellSelected(int i) const {
+        return i == selectedCell ||
+               (!alsoSelectedCells.empty() &&
+                std::binary_search(alsoSelectedCells.begin(), alsoSelectedCells.end(), i));
+    }
     float dragStartX = 0;
     float dragStartY = 0;
     std::int32_t newCellX = 0;

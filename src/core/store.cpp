@@ -6,24 +6,22 @@
 namespace virlo {
 
 const std::string& Store::getLongDescription(int i) const {
-    static const std::string none;
-    if (i < 0 || static_cast<size_t>(i) >= longDescriptions_.size())
-        return none;
-    return longDescriptions_[static_cast<size_t>(i)];
+    return longDescriptions_.line(i);
 }
 
 void Store::setLongDescription(int i, std::string text) {
     if (i < 0)
         return;
-    if (static_cast<size_t>(i) >= longDescriptions_.size())
-        longDescriptions_.resize(static_cast<size_t>(i) + 1);
-    longDescriptions_[static_cast<size_t>(i)] = std::move(text);
+    while (longDescriptions_.count() < i)
+        longDescriptions_.append({});
+    if (i == longDescriptions_.count())
+        longDescriptions_.append(std::move(text));
+    else
+        longDescriptions_.replace(i, std::move(text));
 }
 
 void Store::removeLongDescription(int i) {
-    if (i < 0 || static_cast<size_t>(i) >= longDescriptions_.size())
-        return;
-    longDescriptions_.erase(longDescriptions_.begin() + i);
+    longDescriptions_.remove(i);
 }
 
 void Store::clearLongDescriptions() {
@@ -54,6 +52,12 @@ void Store::removeMethod(int i) {
     itemList.remove(i);
     sizeList.remove(i);
     removeLongDescription(i);
+}
+
+void Store::removeMethods(const std::vector<bool>& remove) {
+    itemList.removeMarked(remove);
+    sizeList.removeMarked(remove);
+    longDescriptions_.removeMarked(remove);
 }
 
 void Store::addLink(std::string record) {

@@ -31,6 +31,10 @@ public:
     // Called after line i has left itemList: the later slots move down by one.
     void removeLongDescription(int i);
     void clearLongDescriptions();
+    // The slots as a list, so its changes are told as those of the record lists are; slots
+    // past its end read as empty.
+    const TextList& longDescriptionList() const { return longDescriptions_; }
+    TextList& longDescriptionList() { return longDescriptions_; }
 
     // Index of the first line of itemList equal to record, or -1: the answer of a scan from the
     // top, from an index that follows the list.
@@ -58,13 +62,15 @@ public:
     void addMethod(std::string record, std::string longDescription);
     // Its box and long description go with it; later long descriptions move down.
     void removeMethod(int i);
+    // Every method i with remove[i] set, in one pass over each list.
+    void removeMethods(const std::vector<bool>& remove);
     // A link made by the user gets the tagged placeholder box, one read from a file the plain one.
     void addLink(std::string record);
     void addLoadedLink(std::string record);
     void removeLink(int j);
 
 private:
-    std::vector<std::string> longDescriptions_;
+    TextList longDescriptions_;
 
     // Derived from the lists, so kept out of the const interface's way.
     mutable LineIndex firstItemByRecord_{LineIndex::Wins::First};

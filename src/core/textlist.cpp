@@ -1,5 +1,6 @@
 #include "core/textlist.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace virlo {
@@ -28,26 +29,78 @@ void TextList::logChange(int index) {
 void TextList::replace(int i, std::string text) {
     if (i < 0 || i >= count())
         return;
+    if (observer_)
+        observer_->replacing(*this, i, text);
     lines_[static_cast<size_t>(i)] = std::move(text);
     stamps_[static_cast<size_t>(i)] = newStamp();
     logChange(i);
 }
 
 void TextList::append(std::string text) {
+    if (observer_)
+        observer_->inserting(*this, count(), text);
     lines_.push_back(std::move(text));
     stamps_.push_back(newStamp());
     logChange(count() - 1);
 }
 
+void TextList::insert(int i, std::string text) {
+    if (i < 0 || i > count())
+        return;
+    if (i == count()) {
+        append(std::move(text));
+        return;
+    }
+    if (observer_)
+        observer_->inserting(*this, i, text);
+    lines_.insert(lines_.begin() + i, std::move(text));
+    stamps_.insert(stamps_.begin() + i, newStamp());
+    // Followers know removals line by line, not insertions: they look again.
+    logChange(kRescan);
+}
+
+void TextList::insertAt(const std::vector<int>& indices, std::vector<std::string> texts) {
+    if (indices.empty() || indices.size() != texts.size())
+        return;
+    const size_t total = lines_.size() + indices.size();
+    if (observer_)
+        for (size_t k = 0; k < indices.size(); ++k)
+            observer_->inserting(*this, indices[k], texts[k]);
+    std::vector<std::string> lines(total);
+    std::vector<std::uint64_t> stamps(total);
+    size_t from = 0;
+    size_t next = 0;
+    for (size_t i = 0; i < total; ++i) {
+        if (next < indices.size() && static_cast<size_t>(indices[next]) == i) {
+            lines[i] = std::move(texts[next++]);
+            stamps[i] = newStamp();
+        } else if (from < lines_.size()) {
+            lines[i] = std::move(lines_[from]);
+            stamps[i] = stamps_[from++];
+        }
+    }
+    lines_ = std::move(lines);
+    stamps_ = std::move(stamps);
+    logChange(kRescan);
+}
+
 void TextList::remove(int i) {
     if (i < 0 || i >= count())
         return;
+    if (observer_)
+        observer_->removing(*this, i);
     lines_.erase(lines_.begin() + i);
     stamps_.erase(stamps_.begin() + i);
     logChange(kRescan - 1 - i);
 }
 
 void TextList::removeMarked(const std::vector<bool>& remove) {
+    if (observer_) {
+        const size_t n = std::min(remove.size(), lines_.size());
+        if (std::find(remove.begin(), remove.begin() + static_cast<std::ptrdiff_t>(n), true) !=
+            remove.begin() + static_cast<std::ptrdiff_t>(n))
+            observer_->removingMarked(*this, remove);
+    }
     size_t kept = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (i < remove.size() && remove[i])
@@ -66,6 +119,8 @@ void TextList::removeMarked(const std::vector<bool>& remove) {
 }
 
 void TextList::clear() {
+    if (observer_)
+        observer_->clearing(*this);
     lines_.clear();
     stamps_.clear();
     logChange(kRescan);

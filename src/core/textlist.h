@@ -13,10 +13,29 @@ namespace virlo {
 
 class TextList {
 public:
+    // Told of each change just before it is made, so that the text a change replaces or removes
+    // can still be read from the list. A list has one observer at most.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void replacing(const TextList& list, int i, const std::string& text) = 0;
+        virtual void inserting(const TextList& list, int i, const std::string& text) = 0;
+        virtual void removing(const TextList& list, int i) = 0;
+        // Told only when at least one line goes.
+        virtual void removingMarked(const TextList& list, const std::vector<bool>& remove) = 0;
+        virtual void clearing(const TextList& list) = 0;
+    };
+    void setObserver(Observer* observer) { observer_ = observer; }
+
     int count() const { return static_cast<int>(lines_.size()); }
     const std::string& line(int i) const;
     void replace(int i, std::string text);
     void append(std::string text);
+    // Line i becomes text and the lines from i on move down; i = count appends.
+    void insert(int i, std::string text);
+    // Puts each texts[k] in at indices[k], ascending and counted in the list as it is after
+    // all of them are in: what removeMarked took out goes back with the indices it had.
+    void insertAt(const std::vector<int>& indices, std::vector<std::string> texts);
     void remove(int i);
     // Removes in one pass every line i with remove[i] set; lines past its end stay. The lines
     // kept keep their stamps.
@@ -56,6 +75,7 @@ private:
     // One entry per change, the newest last: the entry for the change that made version v is
     // log_[log_.size() - (version_ - v) - 1].
     std::deque<int> log_;
+    Observer* observer_ = nullptr;
 };
 
 } // namespace virlo

@@ -376,6 +376,7 @@ void loadScannedProject(App& app, ScannedProject project) {
     }
     // The old selection names lines of the lists just replaced.
     s.selectedCell = -1;
+    s.alsoSelectedCells.clear();
     s.selectedLink = -1;
     s.isSaved = true;
     compressBoard(app);

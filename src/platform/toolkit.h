@@ -33,6 +33,14 @@ struct PixelSize {
     std::int64_t height = 0;
 };
 
+// What the clipboard holds for a paste: methods in the plan's own text under the program's
+// own type, and plain text; either may be missing.
+struct ClipboardContents {
+    std::optional<std::string> projectText; // UTF-8
+    std::optional<std::string> plainText;   // UTF-8
+};
+inline constexpr const char* kProjectMimeType = "application/x-virlo-project";
+
 struct ClientArea {
     float width = 0; // window units (millimetres)
     float height = 0;
@@ -72,6 +80,11 @@ public:
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const std::string& text) = 0;
     virtual void setClipboardImage(const Surface& surface) = 0;
+    // Copied methods: the plan's text under kProjectMimeType, and the same methods as plain
+    // text for any other program.
+    virtual void setClipboardMethods(const std::string& projectText,
+                                     const std::string& plainText) = 0;
+    virtual ClipboardContents clipboardContents() const = 0;
 
     // Ends the program at once, closing every window.
     virtual void endProgram() = 0;

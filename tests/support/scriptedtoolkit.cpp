@@ -62,6 +62,7 @@ void ScriptedToolkit::processPendingEvents() {
 void ScriptedToolkit::clearClipboard() {
     ++clipboardClears;
     clipboardText.clear();
+    clipboardProjectText.reset();
 }
 
 void ScriptedToolkit::beginProgress(const std::string& label) {

@@ -40,7 +40,8 @@ public:
     std::function<void()> onPendingEvents; // runs inside processPendingEvents, if set
     PointerShape pointer = PointerShape::Default;
     std::vector<PointerShape> pointerShapes;
-    std::string clipboardText;
+    std::string clipboardText; // plain text; empty for none
+    std::optional<std::string> clipboardProjectText;
     int clipboardImages = 0;
     int clipboardClears = 0;
     bool ended = false;
@@ -71,6 +72,17 @@ public:
     void clearClipboard() override;
     void setClipboardText(const std::string& text) override { clipboardText = text; }
     void setClipboardImage(const Surface&) override { ++clipboardImages; }
+    void setClipboardMethods(const std::string& projectText,
+                             const std::string& plainText) override {
+        clipboardProjectText = projectText;
+        clipboardText = plainText;
+    }
+    ClipboardContents clipboardContents() const override {
+        ClipboardContents contents{clipboardProjectText, std::nullopt};
+        if (!clipboardText.empty())
+            contents.plainText = clipboardText;
+        return contents;
+    }
 
     void endProgram() override { ended = true; }
 

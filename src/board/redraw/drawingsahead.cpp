@@ -93,7 +93,7 @@ void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
         canvas.setPenState(cellStart_);
         cell.begin = out.ops.size();
         cell.growth = drawCellOn(canvas, s, fields, cell.layout,
-                                 static_cast<int>(i) == s.selectedCell, i, cell.box);
+                                 s.cellSelected(static_cast<int>(i)), i, cell.box);
         cell.end = out.ops.size();
         cell.after = canvas.penState();
         if (cell.growth.boxed)

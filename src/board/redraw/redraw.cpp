@@ -1,5 +1,6 @@
 #include "board/redraw/redraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -96,6 +97,8 @@ void redrawAll(App& app) {
         s.selectedLink = -1;
     if (s.selectedCell >= app.store.itemList.count())
         s.selectedCell = -1;
+    std::vector<int>& also = s.alsoSelectedCells;
+    also.erase(std::lower_bound(also.begin(), also.end(), app.store.itemList.count()), also.end());
 }
 
 } // namespace virlo

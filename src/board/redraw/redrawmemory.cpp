@@ -120,7 +120,7 @@ bool RedrawMemory::replayed(App& app, const DrawnRange& range, std::uint64_t lay
 
 void RedrawMemory::drawCellReusing(App& app, int i, int pass) {
     const std::uint64_t stamp = app.store.itemList.stamp(i);
-    const bool selected = i == app.state.selectedCell;
+    const bool selected = app.state.cellSelected(i);
     Cell* cell = rememberedCell(i, pass, stamp, selected);
     // A box record written since by anything else is written again by drawing afresh.
     const bool boxKept =

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QThread>
 #include <filesystem>
@@ -215,6 +216,25 @@ void QtToolkit::clearClipboard() {
 
 void QtToolkit::setClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void QtToolkit::setClipboardMethods(const std::string& projectText, const std::string& plainText) {
+    auto* data = new QMimeData;
+    data->setData(kProjectMimeType, QByteArray::fromStdString(projectText));
+    data->setText(QString::fromStdString(plainText));
+    QGuiApplication::clipboard()->setMimeData(data); // the clipboard owns it
+}
+
+ClipboardContents QtToolkit::clipboardContents() const {
+    ClipboardContents contents;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return contents;
+    if (data->hasFormat(kProjectMimeType))
+        contents.projectText = data->data(kProjectMimeType).toStdString();
+    if (data->hasText())
+        contents.plainText = data->text().toStdString();
+    return contents;
 }
 
 void QtToolkit::setClipboardImage(const Surface& surface) {

@@ -40,6 +40,8 @@ public:
     void clearClipboard() override;
     void setClipboardText(const std::string& text) override;
     void setClipboardImage(const Surface& surface) override;
+    void setClipboardMethods(const std::string& projectText, const std::string& plainText) override;
+    ClipboardContents clipboardContents() const override;
 
     void endProgram() override;
 

@@ -14,6 +14,7 @@
 namespace virlo {
 
 class RedrawEngine; // what the board's redraw keeps between redraws (board/redraw/)
+class EditHistory;  // the steps undo and redo replay (board/history.h)
 
 struct App {
     App(Toolkit& toolkit, const TextMetrics& metrics) : toolkit(toolkit), canvas(metrics) {}
@@ -47,6 +48,11 @@ struct App {
     // The redraw engine's layouts, drawings and parsed box records, made on first use by the
     // board, whose type it is (so held by a pointer that needs no more than its name here).
     mutable std::shared_ptr<RedrawEngine> redrawEngine;
+
+    // The history of changes, kept by the program once its window is up; the user actions
+    // under way, so that only the outermost one ends a step.
+    std::shared_ptr<EditHistory> history;
+    int actionDepth = 0;
 };
 
 } // namespace virlo

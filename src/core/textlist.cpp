@@ -6,7 +6,8 @@
 namespace virlo {
 namespace {
 const std::string kEmpty;
-}
+std::atomic<std::uint64_t> lastStamp{0};
+} // namespace
 
 const std::string& TextList::line(int i) const {
     if (i < 0 || i >= count())
@@ -15,8 +16,11 @@ const std::string& TextList::line(int i) const {
 }
 
 std::uint64_t TextList::newStamp() {
-    static std::atomic<std::uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t TextList::lastStampGiven() {
+    return lastStamp.load(std::memory_order_relaxed);
 }
 
 void TextList::logChange(int index) {

@@ -49,6 +49,8 @@ public:
     std::uint64_t stamp(int i) const {
         return i >= 0 && i < count() ? stamps_[static_cast<size_t>(i)] : 0;
     }
+    // The newest stamp given so far: every line set later has a greater one.
+    static std::uint64_t lastStampGiven();
 
     // The changes made since the list was at version `since`, oldest first: a line set
     // (replaced or appended) at an index, or the line at an index removed, the later lines

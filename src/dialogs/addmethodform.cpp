@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "board/history.h"
 #include "board/methodeditor.h"
 #include "dialogs/errorlabel.h"
 #include "dialogs/textfields.h"
@@ -64,6 +65,8 @@ void AddMethodForm::start() {
 }
 
 void AddMethodForm::Command2_Click() {
+    // The method stored and the board redrawn as the form closes are one step of the history.
+    const UserAction action(app_);
     const MethodTexts texts{lineText(methodName_), lineText(shortDescription_),
                             multiLineText(longDescription_)};
     if (auto error = acceptMethod(app_, cell_, texts)) {

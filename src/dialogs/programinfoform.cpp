@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "board/history.h"
 #include "board/programinfo.h"
 #include "dialogs/errorlabel.h"
 #include "dialogs/textfields.h"
@@ -55,6 +56,7 @@ void ProgramInfoForm::Command1_Click() {
 // Closing only hides the window. A close that reaches it while hidden hands nothing back; texts
 // the project cannot take keep it open with the reason, so nothing typed is lost.
 void ProgramInfoForm::closeEvent(QCloseEvent* event) {
+    const UserAction action(app_); // the texts taken are one step of the history
     if (isVisible()) {
         if (auto error = programInfoClosed(
                 app_, {lineText(programName_), multiLineText(programDescription_)})) {

@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "board/gestures.h"
+#include "board/history.h"
 #include "board/keys.h"
 #include "board/methodeditor.h"
 #include "board/stylekeys.h"
@@ -11,21 +12,20 @@ namespace virlo {
 
 void connectBoardEvents(MainWindow& window, App& app) {
     BoardHandlers& h = window.board()->handlers();
-    h.mouseDown = [&app](int button, int shift, float x, float y) {
-        canvas_MouseDown(app, button, shift, x, y);
+    // Each event is one user action: what it changes is one step of the history.
+    const auto oneAction = [&app](auto handler) {
+        return [&app, handler](auto... arguments) {
+            const UserAction action(app);
+            handler(app, arguments...);
+        };
     };
-    h.mouseMove = [&app](int button, int shift, float x, float y) {
-        canvas_MouseMove(app, button, shift, x, y);
-    };
-    h.mouseUp = [&app](int button, int shift, float x, float y) {
-        canvas_MouseUp(app, button, shift, x, y);
-    };
-    h.doubleClick = [&app] { canvas_DblClick(app); };
-    h.keyDown = [&app](int keyCode, int shift) { canvas_KeyDown(app, keyCode, shift); };
-    h.keyPress = [&app](int charCode) { canvas_KeyPress(app, charCode); };
-    h.wheel = [&app](int shift, int notchesX, int notchesY) {
-        canvas_MouseWheel(app, shift, notchesX, notchesY);
-    };
+    h.mouseDown = oneAction(canvas_MouseDown);
+    h.mouseMove = oneAction(canvas_MouseMove);
+    h.mouseUp = oneAction(canvas_MouseUp);
+    h.doubleClick = oneAction(canvas_DblClick);
+    h.keyDown = oneAction(canvas_KeyDown);
+    h.keyPress = oneAction(canvas_KeyPress);
+    h.wheel = oneAction(canvas_MouseWheel);
 
     // The colour and fill-style items, one for each style key, act on the board whatever has
     // the keyboard focus.

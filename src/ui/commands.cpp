@@ -11,6 +11,7 @@ void connectCommands(MainWindow& window, App& app) {
     connectExportCommands(window, app);
     connectBoardEvents(window, app);
     connectDialogCommands(window, app);
+    connectEditCommands(window, app);
 }
 
 } // namespace virlo

@@ -18,5 +18,8 @@ void connectExportCommands(MainWindow& window, App& app);
 void connectBoardEvents(MainWindow& window, App& app);
 // The method editor the board opens, and the project information dialog.
 void connectDialogCommands(MainWindow& window, App& app);
+// Undo and redo, which keeps the history from here on, cut, copy, paste, duplicate and select
+// all, each greyed while it cannot act.
+void connectEditCommands(MainWindow& window, App& app);
 
 } // namespace virlo

@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "app/openprogress.h"
+#include "board/history.h"
 #include "dialogs/aboutform.h"
 #include "platform/qtwidgets/boardwidget.h"
 #include "platform/qtwidgets/qttoolkit.h"
@@ -64,9 +65,16 @@ void MainWindow::buildMenus() {
             action = menu->menuAction();
             open.push_back(menu);
         } else {
+            if (e.separatorBefore)
+                open.back()->addSeparator();
             action = open.back()->addAction(caption);
-            if (*e.shortcut)
-                action->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
+            if (*e.shortcut) {
+                QList<QKeySequence> keys{QKeySequence(QString::fromUtf8(e.shortcut))};
+                for (const QString& more : QString::fromUtf8(e.moreShortcuts).split('|'))
+                    if (!more.isEmpty())
+                        keys.append(QKeySequence(more));
+                action->setShortcuts(keys);
+            }
             action->setShortcutContext(Qt::WindowShortcut);
             // Commands arrive as their parts of the program are connected; until then the
             // item is greyed.
@@ -91,7 +99,11 @@ void MainWindow::setCommand(const std::string& name, std::function<void()> comma
         if (name == e.name && e.neverAvailable)
             return;
     QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-    connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    // Each item chosen is one user action: what it changes is one step of the history.
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+        const UserAction action(app_);
+        command();
+    });
     action->setEnabled(true);
 }
 

@@ -44,6 +44,15 @@ constexpr MenuEntry kMenuTree[] = {
     {1, "copypicture", "Kopiér skjema som bilde til utklippstablen", "Ctrl+C", false},
     {1, "resetview", "&Nullstill synsfelt", "Ctrl+R", false},
     {1, "cellInfoMenu", "&Metodeinfo/prosjektinfo", "Ctrl+Z", false},
+    // Editing beyond the items above, with keys those leave free: Ctrl+Z and Ctrl+C keep
+    // their meanings there.
+    {1, "undoMenu", "&Angre", "Alt+Backspace", false, "", true},
+    {1, "redoMenu", "&Gjør om", "Ctrl+Y", false, "Ctrl+Shift+Z"},
+    {1, "cutMenu", "&Klipp ut", "Ctrl+X", false, "Shift+Del", true},
+    {1, "copyMethodsMenu", "K&opiér metoder", "Ctrl+Ins", false, "Ctrl+Shift+C"},
+    {1, "pasteMenu", "&Lim inn", "Ctrl+V", false, "Shift+Ins"},
+    {1, "duplicateMenu", "&Dupliser", "Ctrl+D", false},
+    {1, "selectAllMenu", "M&erk alle", "Ctrl+A", false, "", true},
     {0, "helpmenu", "&Hjelp", "", false},
     {1, "aboutmenu", "&Om...", "F1", false},
 };

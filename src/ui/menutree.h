@@ -12,6 +12,8 @@ struct MenuEntry {
     const char* caption;  // "&" marks the access key
     const char* shortcut; // QKeySequence text, or empty
     bool neverAvailable;
+    const char* moreShortcuts = ""; // further keys for the same item, "|" between them
+    bool separatorBefore = false;   // a separator bar stands above the item
 };
 
 std::span<const MenuEntry> menuTree();

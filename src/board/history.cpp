@@ -1,0 +1,404 @@
+#include "board/history.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/app.h"
+
+namespace virlo {
+
+// Lines taken out together, with the indices they had.
+struct Marked {
+    std::vector<int> indices;
+    std::vector<std::string> texts;
+};
+
+// One change of one list. A replacement keeps only the middle part in which the old and new
+// texts differ: a moved cell's record costs the few characters of its position.
+struct EditHistory::Edit {
+    enum class Kind : std::uint8_t { Replace, Insert, Remove, RemoveMarked };
+    Kind kind = Kind::Replace;
+    std::uint8_t list = 0;
+    int index = 0;
+    std::uint32_t prefix = 0; // Replace: characters the two texts share at their start
+    std::uint32_t suffix = 0; // and at their end
+    std::string before;       // Replace: the old middle; Remove: the line
+    std::string after;        // Replace: the new middle; Insert: the line
+    std::unique_ptr<Marked> marked;
+
+    size_t bytes() const {
+        size_t n = sizeof(Edit) + before.capacity() + after.capacity();
+        if (marked) {
+            n += sizeof(Marked) + marked->indices.capacity() * sizeof(int) +
+                 marked->texts.capacity() * sizeof(std::string);
+            for (const std::string& text : marked->texts)
+                n += text.capacity();
+        }
+        return n;
+    }
+};
+
+struct EditHistory::Step {
+    std::vector<Edit> edits;
+    std::optional<std::pair<std::string, std::string>> projectName; // before, after
+    std::optional<std::pair<std::string, std::string>> projectDescription;
+    std::optional<std::pair<Place, Place>> place;
+    size_t bytes = 0;
+
+    void add(Edit edit) {
+        bytes += edit.bytes();
+        edits.push_back(std::move(edit));
+    }
+    bool empty() const { return edits.empty() && !projectName && !projectDescription; }
+};
+
+namespace {
+
+// The lists whose lines are the document, then the box lists, which every redraw writes anew:
+// only their lines put in and taken out are kept, so that they stay parallel to the others.
+enum ListId : int { kItems, kBoxes, kLinks, kLinkBoxes, kLongDescriptions, kListCount };
+
+bool onlyShapeKept(int id) {
+    return id == kBoxes || id == kLinkBoxes;
+}
+
+// The texts around a replaced middle part.
+std::string rebuilt(const std::string& current, std::uint32_t prefix, std::uint32_t suffix,
+                    const std::string& middle) {
+    std::string text;
+    text.reserve(prefix + middle.size() + suffix);
+    text.append(current, 0, prefix);
+    text += middle;
+    text.append(current, current.size() - suffix, suffix);
+    return text;
+}
+
+EditHistory::Edit replacement(int list, int index, const std::string& before,
+                              const std::string& after) {
+    const size_t shorter = std::min(before.size(), after.size());
+    size_t prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    EditHistory::Edit edit;
+    edit.kind = EditHistory::Edit::Kind::Replace;
+    edit.list = static_cast<std::uint8_t>(list);
+    edit.index = index;
+    edit.prefix = static_cast<std::uint32_t>(prefix);
+    edit.suffix = static_cast<std::uint32_t>(suffix);
+    edit.before = before.substr(prefix, before.size() - prefix - suffix);
+    edit.after = after.substr(prefix, after.size() - prefix - suffix);
+    return edit;
+}
+
+} // namespace
+
+EditHistory::EditHistory(App& app) : app_(app), pending_(std::make_unique<Step>()) {
+    for (int id = 0; id < kListCount; ++id)
+        list(id).setObserver(this);
+    startAfresh();
+}
+
+EditHistory::~EditHistory() {
+    for (int id = 0; id < kListCount; ++id)
+        list(id).setObserver(nullptr);
+}
+
+TextList& EditHistory::list(int id) const {
+    Store& store = app_.store;
+    switch (id) {
+    case kItems:
+        return store.itemList;
+    case kBoxes:
+        return store.sizeList;
+    case kLinks:
+        return store.linkList;
+    case kLinkBoxes:
+        return store.linkSizeList;
+    default:
+        return store.longDescriptionList();
+    }
+}
+
+int EditHistory::listId(const TextList& changed) const {
+    for (int id = 0; id < kListCount; ++id)
+        if (&list(id) == &changed)
+            return id;
+    return -1;
+}
+
+void EditHistory::add(Edit edit) {
+    pending_->add(std::move(edit));
+}
+
+void EditHistory::replacing(const TextList& changed, int i, const std::string& text) {
+    if (replaying_ || cleared_)
+        return;
+    const int id = listId(changed);
+    if (id < 0 || onlyShapeKept(id))
+        return;
+    const std::string& old = changed.line(i);
+    if (old == text)
+        return;
+    std::vector<Edit>& edits = pending_->edits;
+    // The same line set again in one step (a cell's x, then its y) is one replacement.
+    if (!edits.empty() && edits.back().kind == Edit::Kind::Replace && edits.back().list == id &&
+        edits.back().index == i) {
+        const Edit& last = edits.back();
+        const std::string original = rebuilt(old, last.prefix, last.suffix, last.before);
+        pending_->bytes -= last.bytes();
+        edits.pop_back();
+        if (original != text)
+            add(replacement(id, i, original, text));
+        return;
+    }
+    add(replacement(id, i, old, text));
+}
+
+void EditHistory::inserting(const TextList& changed, int i, const std::string& text) {
+    if (replaying_ || cleared_)
+        return;
+    const int id = listId(changed);
+    if (id < 0)
+        return;
+    Edit edit;
+    edit.kind = Edit::Kind::Insert;
+    edit.list = static_cast<std::uint8_t>(id);
+    edit.index = i;
+    edit.after = text;
+    add(std::move(edit));
+}
+
+void EditHistory::removing(const TextList& changed, int i) {
+    if (replaying_ || cleared_)
+        return;
+    const int id = listId(changed);
+    if (id < 0)
+        return;
+    Edit edit;
+    edit.kind = Edit::Kind::Remove;
+    edit.list = static_cast<std::uint8_t>(id);
+    edit.index = i;
+    edit.before = changed.line(i);
+    add(std::move(edit));
+}
+
+void EditHistory::removingMarked(const TextList& changed, const std::vector<bool>& remove) {
+    if (replaying_ || cleared_)
+        return;
+    const int id = listId(changed);
+    if (id < 0)
+        return;
+    Edit edit;
+    edit.kind = Edit::Kind::RemoveMarked;
+    edit.list = static_cast<std::uint8_t>(id);
+    edit.marked = std::make_unique<Marked>();
+    const int n = std::min(changed.count(), static_cast<int>(remove.size()));
+    for (int i = 0; i < n; ++i) {
+        if (remove[static_cast<size_t>(i)]) {
+            edit.marked->indices.push_back(i);
+            edit.marked->texts.push_back(changed.line(i));
+        }
+    }
+    add(std::move(edit));
+}
+
+void EditHistory::clearing(const TextList& changed) {
+    if (replaying_ || listId(changed) < 0)
+        return;
+    // A new project or an open: its lines are no step, and the history begins again after it.
+    cleared_ = true;
+    pending_ = std::make_unique<Step>();
+}
+
+EditHistory::Place EditHistory::placeNow() const {
+    const Surface& canvas = app_.canvas;
+    return {canvas.left(), canvas.top(), canvas.width(), canvas.height(), app_.state.zoomFactor};
+}
+
+void EditHistory::startAfresh() {
+    steps_.clear();
+    done_ = 0;
+    bytes_ = 0;
+    pending_ = std::make_unique<Step>();
+    cleared_ = false;
+    clean_.reset();
+    if (app_.state.isSaved)
+        clean_ = 0;
+    projectName_ = app_.store.projectName;
+    projectDescription_ = app_.store.projectDescription;
+    changeCount_ = app_.state.changeCount;
+    place_ = placeNow();
+}
+
+void EditHistory::closeStep() {
+    if (cleared_) {
+        startAfresh();
+        return;
+    }
+    Step& step = *pending_;
+    Store& store = app_.store;
+    // The project's texts change only in commands that mark the project modified.
+    if (app_.state.changeCount != changeCount_) {
+        if (store.projectName != projectName_) {
+            step.projectName = {projectName_, store.projectName};
+            step.bytes += projectName_.size() + store.projectName.size();
+            projectName_ = store.projectName;
+        }
+        if (store.projectDescription != projectDescription_) {
+            step.projectDescription = {projectDescription_, store.projectDescription};
+            step.bytes += projectDescription_.size() + store.projectDescription.size();
+            projectDescription_ = store.projectDescription;
+        }
+        changeCount_ = app_.state.changeCount;
+    }
+    const Place now = placeNow();
+    if (!step.empty()) {
+        if (now != place_)
+            step.place = {place_, now};
+        push(std::move(pending_));
+        pending_ = std::make_unique<Step>();
+    }
+    place_ = now;
+    if (app_.state.isSaved)
+        clean_ = done_;
+}
+
+void EditHistory::push(std::unique_ptr<Step> step) {
+    while (steps_.size() > done_) {
+        bytes_ -= steps_.back()->bytes;
+        steps_.pop_back();
+    }
+    if (clean_ && *clean_ > done_)
+        clean_.reset();
+    bytes_ += step->bytes;
+    steps_.push_back(std::move(step));
+    ++done_;
+    while (steps_.size() > kMaxSteps || (bytes_ > kMaxBytes && steps_.size() > 1))
+        dropOldest();
+}
+
+void EditHistory::dropOldest() {
+    bytes_ -= steps_.front()->bytes;
+    steps_.pop_front();
+    --done_;
+    if (clean_) {
+        if (*clean_ == 0)
+            clean_.reset();
+        else
+            --*clean_;
+    }
+}
+
+void EditHistory::applyPlace(const Place& from, const Place& to) {
+    Surface& canvas = app_.canvas;
+    // The board moves by what the step moved it, wherever it has been panned to since; its
+    // size is the one it had, at the zoom of now.
+    canvas.move(canvas.left() + (to.left - from.left), canvas.top() + (to.top - from.top));
+    if (to.zoom > 0) {
+        const float scale = app_.state.zoomFactor / to.zoom;
+        canvas.setWidth(to.width * scale);
+        canvas.setHeight(to.height * scale);
+    }
+}
+
+bool EditHistory::undo() {
+    closeStep();
+    if (!canUndo())
+        return false;
+    Step& step = *steps_[done_ - 1];
+    replaying_ = true;
+    for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit) {
+        TextList& lines = list(edit->list);
+        switch (edit->kind) {
+        case Edit::Kind::Replace:
+            lines.replace(edit->index, rebuilt(lines.line(edit->index), edit->prefix, edit->suffix,
+                                               edit->before));
+            break;
+        case Edit::Kind::Insert:
+            lines.remove(edit->index);
+            break;
+        case Edit::Kind::Remove:
+            lines.insert(edit->index, edit->before);
+            break;
+        case Edit::Kind::RemoveMarked:
+            lines.insertAt(edit->marked->indices, edit->marked->texts);
+            break;
+        }
+    }
+    if (step.projectName)
+        app_.store.projectName = projectName_ = step.projectName->first;
+    if (step.projectDescription)
+        app_.store.projectDescription = projectDescription_ = step.projectDescription->first;
+    if (step.place)
+        applyPlace(step.place->second, step.place->first);
+    replaying_ = false;
+    --done_;
+    place_ = placeNow();
+    return true;
+}
+
+bool EditHistory::redo() {
+    closeStep();
+    if (!canRedo())
+        return false;
+    Step& step = *steps_[done_];
+    replaying_ = true;
+    for (Edit& edit : step.edits) {
+        TextList& lines = list(edit.list);
+        switch (edit.kind) {
+        case Edit::Kind::Replace:
+            lines.replace(edit.index,
+                          rebuilt(lines.line(edit.index), edit.prefix, edit.suffix, edit.after));
+            break;
+        case Edit::Kind::Insert:
+            lines.insert(edit.index, edit.after);
+            break;
+        case Edit::Kind::Remove:
+            lines.remove(edit.index);
+            break;
+        case Edit::Kind::RemoveMarked: {
+            const std::vector<int>& indices = edit.marked->indices;
+            std::vector<bool> remove(indices.empty() ? 0 : static_cast<size_t>(indices.back()) + 1,
+                                     false);
+            for (int i : indices)
+                remove[static_cast<size_t>(i)] = true;
+            lines.removeMarked(remove);
+            break;
+        }
+        }
+    }
+    if (step.projectName)
+        app_.store.projectName = projectName_ = step.projectName->second;
+    if (step.projectDescription)
+        app_.store.projectDescription = projectDescription_ = step.projectDescription->second;
+    if (step.place)
+        applyPlace(step.place->first, step.place->second);
+    replaying_ = false;
+    ++done_;
+    place_ = placeNow();
+    return true;
+}
+
+EditHistory* editHistory(const App& app) {
+    return app.history.get();
+}
+
+void keepEditHistory(App& app) {
+    app.history = std::make_shared<EditHistory>(app);
+}
+
+UserAction::UserAction(App& app) : app_(app) {
+    ++app_.actionDepth;
+}
+
+UserAction::~UserAction() {
+    if (--app_.actionDepth == 0)
+        if (EditHistory* history = editHistory(app_))
+            history->closeStep();
+}
+
+} // namespace virlo

@@ -38,16 +38,22 @@ double positionValue(const std::string& record, std::string_view tag) {
     return std::clamp(numberValue(getTagValue(record, tag)), -kMax, kMax);
 }
 
-// Rewrites every cell's position with the new one computed from the old, as 32-bit floats.
-template <typename NewPosition> void placeAllCells(App& app, NewPosition newPosition) {
+// Rewrites every cell's position with the new one computed from the old, as 32-bit floats;
+// true when any record's text changed.
+template <typename NewPosition> bool placeAllCells(App& app, NewPosition newPosition) {
     TextList& items = app.store.itemList;
     const int count = items.count();
+    bool changed = false;
     for (int i = 0; i < count; ++i) {
-        const float x = narrowToFloat(newPosition(positionValue(items.line(i), "positionX"), 0));
-        const float y = narrowToFloat(newPosition(positionValue(items.line(i), "positionY"), 1));
-        items.replace(i, setTagValue(items.line(i), "positionX", numberText(x)));
-        items.replace(i, setTagValue(items.line(i), "positionY", numberText(y)));
+        const std::string& item = items.line(i);
+        const float x = narrowToFloat(newPosition(positionValue(item, "positionX"), 0));
+        const float y = narrowToFloat(newPosition(positionValue(item, "positionY"), 1));
+        std::string moved =
+            setTagValue(setTagValue(item, "positionX", numberText(x)), "positionY", numberText(y));
+        changed = changed || moved != item;
+        items.replace(i, std::move(moved));
     }
+    return changed;
 }
 
 } // namespace
@@ -83,10 +89,10 @@ void moveAllCells(App& app, float dx, float dy) {
     placeAllCells(app, [&](double value, int axis) { return value + (axis == 0 ? dx : dy); });
 }
 
-void compressBoard(App& app) {
+bool compressBoard(App& app) {
     const TextList& items = app.store.itemList;
     if (items.count() == 0)
-        return;
+        return false;
     float minX = position(items.line(0), "positionX");
     float maxX = minX;
     float minY = position(items.line(0), "positionY");
@@ -102,7 +108,7 @@ void compressBoard(App& app) {
     // Each cell keeps its distance from the smallest position and gets the margin of 10 on
     // top. Subtracting first keeps that margin also far from the origin, where adding
     // 10 - minX would lose it.
-    placeAllCells(app, [&](double value, int axis) {
+    const bool moved = placeAllCells(app, [&](double value, int axis) {
         return value - static_cast<double>(axis == 0 ? minX : minY) + 10;
     });
 
@@ -112,6 +118,7 @@ void compressBoard(App& app) {
     app.canvas.setHeight(narrowToFloat(maxY * zoom - minY * zoom + margin * zoom));
     app.canvas.setWidth(narrowToFloat(maxX * zoom - minX * zoom + margin * zoom));
     app.toolkit.processPendingEvents();
+    return moved;
 }
 
 void zomminmenu_Click(App& app) {
@@ -128,7 +135,10 @@ void resetview_Click(App& app) {
 }
 
 void compress_Click(App& app) {
-    compressBoard(app);
+    // Cells moved to the corner are a change to the plan like any other: the next quit asks
+    // before it is lost, and undo takes it back.
+    if (compressBoard(app))
+        app.state.markModified();
     app.canvas.clear();
     redrawAll(app);
 }

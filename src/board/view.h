@@ -11,7 +11,8 @@ void zoomOut(App& app);
 // One zoom step in and one out: leaves zoomFactor at 2 and the (empty) board drawn.
 void boardScaleSetup(App& app);
 void moveAllCells(App& app, float dx, float dy);
-void compressBoard(App& app);
+// True when any cell's record changed.
+bool compressBoard(App& app);
 
 void zomminmenu_Click(App& app);
 void zoomoutmenu_Click(App& app);

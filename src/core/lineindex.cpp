@@ -41,8 +41,17 @@ void LineIndex::rebuild(const TextList& list) {
 bool LineIndex::followChanges(const TextList& list) {
     if (!list.changesSince(version_, changed_))
         return false;
-    for (const TextList::Change& change : changed_) {
+    // An added line's key is read from the list as it is now, which is the line as it was
+    // added only while no line before it has gone since.
+    size_t lastRemoval = 0;
+    for (size_t k = 0; k < changed_.size(); ++k)
+        if (changed_[k].removed)
+            lastRemoval = k + 1;
+    for (size_t k = 0; k < changed_.size(); ++k) {
+        const TextList::Change& change = changed_[k];
         const int i = change.index;
+        if (!change.removed && i == count_ && k < lastRemoval)
+            return false;
         if (change.removed) {
             if (keyTag_.empty() || i >= count_)
                 return false;

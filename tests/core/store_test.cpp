@@ -136,6 +136,16 @@ private slots:
         QVERIFY(s.itemNamesVersion() != afterRemovals);
         s.addMethod(item("B"), "");
         check();
+        // Changes made with no look-up between them: a method added, then one before it gone,
+        // and methods put back in and taken out together.
+        s.addMethod(item("E"), "");
+        s.removeMethod(0);
+        check();
+        s.itemList.insert(1, item("F"));
+        s.itemList.insertAt({0, 2}, {item("G"), item("A")});
+        check();
+        s.removeMethods({true, false, true});
+        check();
     }
 
     void linksKeepTheirBoxesInStep() {

@@ -10,6 +10,7 @@ set(VIRLO_LAYERS
     board
     files
     export
+    clipboard
     platform/qt
     platform/qtwidgets
     export/qt

@@ -1,5 +1,7 @@
 #include "export/textsummary.h"
 
+#include <numeric>
+
 #include "app/app.h"
 #include "core/codec.h"
 #include "export/exportfile.h"
@@ -50,14 +52,21 @@ std::string buildMethodText(const App& app, int i, const LinkedNames& links) {
     return out;
 }
 
+std::string methodBlocks(const App& app, const std::vector<int>& cells) {
+    const LinkedNames links(app.store);
+    std::string text;
+    for (int i : cells)
+        text += buildMethodText(app, i, links);
+    return text;
+}
+
 void copySchemeText(App& app) {
     const int count = app.store.itemList.count();
     if (count == 0)
         return;
-    const LinkedNames links(app.store);
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += buildMethodText(app, i, links);
+    std::vector<int> all(static_cast<size_t>(count));
+    std::iota(all.begin(), all.end(), 0);
+    const std::string text = methodBlocks(app, all);
     app.toolkit.clearClipboard();
     app.toolkit.setClipboardText(text);
 }

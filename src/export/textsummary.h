@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace virlo {
 
@@ -12,6 +13,10 @@ class LinkedNames;
 // The block of the method on line i of itemList; every line ends in CR LF.
 std::string buildMethodText(const App& app, int i);
 std::string buildMethodText(const App& app, int i, const LinkedNames& links);
+
+// The blocks of the methods on the given lines of itemList, in the order given, run together
+// with nothing between them.
+std::string methodBlocks(const App& app, const std::vector<int>& cells);
 
 // The text of "Lagre som tekst": every block followed by one more CR LF.
 std::string textSummary(const App& app);

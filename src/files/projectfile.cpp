@@ -18,17 +18,30 @@
 namespace virlo {
 namespace {
 
-LineWriter layOut(const App& app) {
+// The lines of a list that go into a text: all of them, or the chosen ones in the order given.
+class Chosen {
+public:
+    Chosen(const TextList& list, const std::vector<int>* chosen) : list_(list), chosen_(chosen) {}
+    size_t count() const { return chosen_ ? chosen_->size() : static_cast<size_t>(list_.count()); }
+    int operator[](size_t k) const { return chosen_ ? (*chosen_)[k] : static_cast<int>(k); }
+
+private:
+    const TextList& list_;
+    const std::vector<int>* chosen_;
+};
+
+LineWriter layOut(const App& app, const Chosen& methods, const Chosen& links) {
     const Store& store = app.store;
     const State& s = app.state;
     LineWriter w;
     // Room for the whole text at once: a big plan's text would be copied again and again as
     // it grew.
     size_t size = 1024 + store.projectName.size() + store.projectDescription.size();
-    for (int i = 0; i < store.itemList.count(); ++i)
-        size += store.itemList.line(i).size() + store.getLongDescription(i).size() + 64;
-    for (int j = 0; j < store.linkList.count(); ++j)
-        size += store.linkList.line(j).size() + 32;
+    for (size_t k = 0; k < methods.count(); ++k)
+        size += store.itemList.line(methods[k]).size() +
+                store.getLongDescription(methods[k]).size() + 64;
+    for (size_t k = 0; k < links.count(); ++k)
+        size += store.linkList.line(links[k]).size() + 32;
     w.reserve(size);
     w.line("<?xml version=\"1.0\"?>");
     w.text("<projectName>");
@@ -44,24 +57,28 @@ LineWriter layOut(const App& app) {
     w.text("<fontName>");
     w.text(app.canvas.fontName());
     w.line("</fontName>");
-    for (int i = 0; i < store.itemList.count(); ++i) {
+    for (size_t k = 0; k < methods.count(); ++k) {
         w.line("<userMethod>");
         w.text("\t");
-        w.line(trimmedRecord(store.itemList.line(i)));
+        w.line(trimmedRecord(store.itemList.line(methods[k])));
         w.text("\t<longDescription>");
-        w.text(store.getLongDescription(i));
+        w.text(store.getLongDescription(methods[k]));
         w.line("</longDescription>");
         w.line("</userMethod>");
     }
     w.line("");
     w.line("");
-    for (int j = 0; j < store.linkList.count(); ++j) {
+    for (size_t k = 0; k < links.count(); ++k) {
         w.line("<userLink>");
         w.text("\t");
-        w.line(trimmedRecord(store.linkList.line(j)));
+        w.line(trimmedRecord(store.linkList.line(links[k])));
         w.line("</userLink>");
     }
     return w;
+}
+
+LineWriter layOut(const App& app) {
+    return layOut(app, Chosen(app.store.itemList, nullptr), Chosen(app.store.linkList, nullptr));
 }
 
 std::string methodLabel(std::string_view record) {
@@ -286,6 +303,12 @@ std::string_view trimmedRecord(std::string_view record) {
 
 std::string projectFileText(const App& app) {
     return layOut(app).utf8();
+}
+
+std::string projectFileText(const App& app, const std::vector<int>& methods,
+                            const std::vector<int>& links) {
+    return layOut(app, Chosen(app.store.itemList, &methods), Chosen(app.store.linkList, &links))
+        .utf8();
 }
 
 bool writeProjectFile(App& app, const std::string& fileName, const std::string& folder) {

@@ -18,6 +18,10 @@ std::string_view trimmedRecord(std::string_view record);
 
 // The whole file text (UTF-8, lines ended by CR LF) for the project in the store.
 std::string projectFileText(const App& app);
+// The same layout holding only the chosen methods and links (indices into itemList and
+// linkList, laid out in the order given), under the project's own header.
+std::string projectFileText(const App& app, const std::vector<int>& methods,
+                            const std::vector<int>& links);
 
 // Writes the project to folder + fileName through a temporary file renamed over the target,
 // so a failed save never destroys the previous file; the file replaced stays as NAME~. A failure is

@@ -8,6 +8,7 @@
 #include "board/history.h"
 #include "board/selection.h"
 #include "board/undo.h"
+#include "clipboard/clipboard.h"
 #include "files/recovery.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
@@ -45,6 +46,10 @@ void connectEditCommands(MainWindow& window, App& app) {
         if (redoNextStep(app))
             afterReplay(app);
     });
+    window.setCommand("cutMenu", [&app] { cutMethods(app); });
+    window.setCommand("copyMethodsMenu", [&app] { copyMethods(app); });
+    window.setCommand("pasteMenu", [&app] { pasteMethods(app); });
+    window.setCommand("duplicateMenu", [&app] { duplicateMethods(app); });
     window.setCommand("selectAllMenu", [&app] { selectAllCells(app); });
 
     // The items that cannot act are greyed: looked at whenever the program is about to wait

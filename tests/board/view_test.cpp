@@ -162,6 +162,11 @@ private slots:
         QVERIFY(!s.marked());
         QCOMPARE(s.app().store.sizeList.line(0), test::cellBox(10, 55));
         QCOMPARE(s.app().store.sizeList.line(1), test::cellBox(270, 10));
+        // Moved cells are a change the next quit asks about; a board already in its corner
+        // is none.
+        QVERIFY(!s.app().state.isSaved);
+        s.app().state.isSaved = true;
+        compress_Click(s.app());
         QVERIFY(s.app().state.isSaved);
     }
 

@@ -1,12 +1,16 @@
 #include "board/gestures.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "board/cell.h"
 #include "board/hittest.h"
 #include "board/links.h"
 #include "board/redraw/redraw.h"
+#include "board/selection.h"
 #include "board/view.h"
 #include "core/codec.h"
 #include "core/numbers.h"
@@ -28,19 +32,149 @@ void drawLinkIfPresent(App& app, int j) {
 }
 
 // A drag runs from the first move with the left button held on a selected cell to the left
-// button's release.
+// button's release; a rubber band from the first such move after a press on empty board.
 bool dragging(const App& app) {
-    return app.canvas.demoRectangle().visible && app.state.selectedCell != -1;
+    return app.canvas.demoRectangle().visible && !app.state.bandPressed &&
+           app.state.selectedCell != -1;
+}
+bool banding(const App& app) {
+    return app.canvas.demoRectangle().visible && app.state.bandPressed;
+}
+
+// The band from the press to the pointer, whichever way the pointer went.
+Box bandArea(const State& s, float x, float y) {
+    return {std::min(s.dragStartX, x), std::min(s.dragStartY, y), std::max(s.dragStartX, x),
+            std::max(s.dragStartY, y)};
+}
+
+void clearLinkSelection(App& app) {
+    const int previousLink = app.state.selectedLink;
+    app.state.selectedLink = -1;
+    if (previousLink != -1)
+        drawLinkIfPresent(app, previousLink);
+}
+
+// The cells selected along with selectedCell lose their mark, except keep; they are drawn after
+// the cells the press has already drawn, as the cell that lost the selection is.
+void unmarkOthers(App& app, int keep) {
+    std::vector<int> others;
+    others.swap(app.state.alsoSelectedCells);
+    const int count = app.store.itemList.count();
+    for (int i : others)
+        if (i != keep && i < count)
+            drawCell(app, i);
+}
+
+// The drag outline, prepared at the press and shown once the pointer moves. One cell's starts
+// at its stored corner and reaches its drawn box's far corner; several cells' is the union of
+// their drawn boxes, kept as an offset from selectedCell's corner so that a move places it as
+// it places one cell's.
+void prepareDragOutline(App& app) {
+    State& s = app.state;
+    Surface& canvas = app.canvas;
+    const std::string& item = app.store.itemList.line(s.selectedCell);
+    const float x = numberField(item, "positionX");
+    const float y = numberField(item, "positionY");
+    s.dragOutlineDX = 0;
+    s.dragOutlineDY = 0;
+    const std::vector<int> cells = selectedPlanCells(app);
+    if (cells.size() < 2) {
+        const std::string& box = app.store.sizeList.line(s.selectedCell);
+        canvas.setDemoLeft(x);
+        canvas.setDemoTop(y);
+        canvas.setDemoWidth(numberField(box, "X2") - canvas.demoRectangle().left);
+        canvas.setDemoHeight(numberField(box, "Y2") - canvas.demoRectangle().top);
+        return;
+    }
+    Box all = drawnCellBox(app, cells.front());
+    for (int i : cells) {
+        const Box b = drawnCellBox(app, i);
+        all = {std::min(all.x1, b.x1), std::min(all.y1, b.y1), std::max(all.x2, b.x2),
+               std::max(all.y2, b.y2)};
+    }
+    canvas.setDemoLeft(all.x1);
+    canvas.setDemoTop(all.y1);
+    canvas.setDemoWidth(all.x2 - all.x1);
+    canvas.setDemoHeight(all.y2 - all.y1);
+    s.dragOutlineDX = all.x1 - x;
+    s.dragOutlineDY = all.y1 - y;
+}
+
+// Ctrl+click: the cell joins the selection as selectedCell, or leaves it.
+void toggleCell(App& app, int hit) {
+    State& s = app.state;
+    std::vector<int> cells = selectedCells(s);
+    int current = hit;
+    const auto at = std::lower_bound(cells.begin(), cells.end(), hit);
+    if (at != cells.end() && *at == hit) {
+        cells.erase(at);
+        current = s.selectedCell == hit ? -1 : s.selectedCell;
+    } else {
+        cells.insert(at, hit);
+    }
+    selectCells(app, std::move(cells), current);
+    clearLinkSelection(app);
+    // The drag condition looks at the button and the selection only, so a move may follow.
+    if (s.selectedCell != -1)
+        prepareDragOutline(app);
+}
+
+// The cells the band meets become the selection; none of them is selectedCell, as none was
+// clicked.
+void selectBand(App& app, float x, float y) {
+    const std::vector<int> cells = cellsMeeting(app, bandArea(app.state, x, y));
+    app.canvas.hideDemoRectangle();
+    selectCells(app, cells, -1);
+    if (!cells.empty())
+        clearLinkSelection(app);
+}
+
+// Every selected cell moves by the pointer's distance from the press. A drop left of or above
+// the board's origin shifts every cell back to a margin of 10, once, from the cell that went
+// furthest, and moves the board so the cells stay where the user sees them.
+void dropSelection(App& app, float x, float y) {
+    State& s = app.state;
+    TextList& items = app.store.itemList;
+    const std::vector<int> cells = selectedPlanCells(app);
+    float minX = std::numeric_limits<float>::infinity();
+    float minY = std::numeric_limits<float>::infinity();
+    for (int i : cells) {
+        const std::string& item = items.line(i);
+        const float newX = x + numberField(item, "positionX") - s.dragStartX;
+        const float newY = y + numberField(item, "positionY") - s.dragStartY;
+        items.replace(i, setTagValue(items.line(i), "positionX", numberText(newX)));
+        items.replace(i, setTagValue(items.line(i), "positionY", numberText(newY)));
+        minX = std::min(minX, newX);
+        minY = std::min(minY, newY);
+    }
+    if (!cells.empty())
+        s.markModified();
+
+    if (minX < 0) {
+        moveAllCells(app, 10 - minX, 0);
+        app.canvas.setLeft(minX + 10);
+    }
+    if (minY < 0) {
+        moveAllCells(app, 0, 10 - minY);
+        app.canvas.setTop(minY + 10);
+    }
+    app.toolkit.processPendingEvents();
+    app.canvas.hideDemoRectangle();
+    redrawAll(app); // which begins by clearing the board
+    s.dragStartX = 0;
+    s.dragStartY = 0;
 }
 
 } // namespace
 
 void canvas_MouseDown(App& app, int button, int shift, float x, float y) {
-    // Another button pressed during a drag is no press of its own: the drag goes on.
-    if (dragging(app))
+    // Another button pressed during a drag or a band is no press of its own: it goes on.
+    if (dragging(app) || banding(app))
         return;
     State& s = app.state;
     Store& store = app.store;
+    s.bandPressed = false;
+    s.collapseAtRelease = false;
     s.dragStartX = x;
     s.dragStartY = y;
     // Nothing is drawn before the cases are told apart, so one look-up answers them all.
@@ -48,24 +182,25 @@ void canvas_MouseDown(App& app, int button, int shift, float x, float y) {
 
     if (hit != -1 && button == kLeft && shift == 0) {
         const int previous = s.selectedCell;
-        s.selectedCell = hit;
-        // Drawing a cell shows whether it is selected: the new one red, the old one black.
-        drawCell(app, s.selectedCell);
-        if (previous != -1)
-            drawCell(app, previous);
-        const int previousLink = s.selectedLink;
-        s.selectedLink = -1;
-        if (previousLink != -1)
-            drawLinkIfPresent(app, previousLink);
+        if (selectedCellCount(s) > 1 && s.cellSelected(hit)) {
+            // The press may begin a drag of them all, so every mark stays until the release.
+            selectCells(app, selectedCells(s), hit);
+            s.collapseAtRelease = true;
+        } else {
+            s.selectedCell = hit;
+            // Drawing a cell shows whether it is selected: the new one red, the old ones black.
+            drawCell(app, s.selectedCell);
+            if (previous != -1)
+                drawCell(app, previous);
+            unmarkOthers(app, hit);
+        }
+        clearLinkSelection(app);
+        prepareDragOutline(app);
+        return;
+    }
 
-        // The drag outline starts at the cell's stored corner and reaches its drawn box's far
-        // corner; it is shown only once the pointer moves.
-        const std::string& item = store.itemList.line(s.selectedCell);
-        const std::string& box = store.sizeList.line(s.selectedCell);
-        app.canvas.setDemoLeft(numberField(item, "positionX"));
-        app.canvas.setDemoTop(numberField(item, "positionY"));
-        app.canvas.setDemoWidth(numberField(box, "X2") - app.canvas.demoRectangle().left);
-        app.canvas.setDemoHeight(numberField(box, "Y2") - app.canvas.demoRectangle().top);
+    if (hit != -1 && button == kLeft && shift == kCtrl) {
+        toggleCell(app, hit);
         return;
     }
 
@@ -81,12 +216,14 @@ void canvas_MouseDown(App& app, int button, int shift, float x, float y) {
     s.selectedCell = -1;
     if (previous != -1)
         drawCell(app, previous);
+    unmarkOthers(app, -1);
     const int previousLink = s.selectedLink;
     s.selectedLink = linkAt(app, x, y);
     if (s.selectedLink > -1)
         drawLinks(app, s.selectedLink);
     if (previousLink != -1)
         drawLinkIfPresent(app, previousLink);
+    s.bandPressed = hit == -1 && button == kLeft && shift == 0;
 }
 
 void canvas_MouseMove(App& app, int button, int shift, float x, float y) {
@@ -98,11 +235,20 @@ void canvas_MouseMove(App& app, int button, int shift, float x, float y) {
                            ") (X:" + numberText(roundToInt32(x)) +
                            "   Y:" + numberText(roundToInt32(y)) + ")");
 
-    if (button == kLeft && s.selectedCell != -1) {
+    if (button == kLeft && s.bandPressed) {
+        const Box area = bandArea(s, x, y);
+        app.canvas.setDemoLeft(area.x1);
+        app.canvas.setDemoTop(area.y1);
+        app.canvas.setDemoWidth(area.x2 - area.x1);
+        app.canvas.setDemoHeight(area.y2 - area.y1);
+        app.canvas.showDemoRectangle();
+    } else if (button == kLeft && s.selectedCell != -1) {
         // The record is read on every move, so a cell moved meanwhile is followed correctly.
         const std::string& item = app.store.itemList.line(s.selectedCell);
-        app.canvas.setDemoTop(numberField(item, "positionY") + (y - s.dragStartY));
-        app.canvas.setDemoLeft(numberField(item, "positionX") + (x - s.dragStartX));
+        app.canvas.setDemoTop(numberField(item, "positionY") + (y - s.dragStartY) +
+                              s.dragOutlineDY);
+        app.canvas.setDemoLeft(numberField(item, "positionX") + (x - s.dragStartX) +
+                               s.dragOutlineDX);
         app.canvas.showDemoRectangle();
     }
 
@@ -121,40 +267,27 @@ void canvas_MouseMove(App& app, int button, int shift, float x, float y) {
 void canvas_MouseUp(App& app, int button, int shift, float x, float y) {
     (void)shift;
     State& s = app.state;
-    Store& store = app.store;
-    // The drag belongs to the left button; another one let go meanwhile leaves it as it is.
-    if (dragging(app) && button != kLeft)
+    // The drag and the band belong to the left button; another one let go meanwhile leaves
+    // them as they are.
+    if ((dragging(app) || banding(app)) && button != kLeft)
         return;
-    if (dragging(app)) {
-        const int i = s.selectedCell;
-        const std::string& item = store.itemList.line(i);
-        const float newX = x + numberField(item, "positionX") - s.dragStartX;
-        const float newY = y + numberField(item, "positionY") - s.dragStartY;
-        store.itemList.replace(i,
-                               setTagValue(store.itemList.line(i), "positionX", numberText(newX)));
-        store.itemList.replace(i,
-                               setTagValue(store.itemList.line(i), "positionY", numberText(newY)));
-        s.markModified();
-
-        // A drop left of or above the board's origin shifts every cell back to a margin of 10
-        // and moves the board so the cells stay where the user sees them.
-        if (newX < 0) {
-            moveAllCells(app, 10 - newX, 0);
-            app.canvas.setLeft(newX + 10);
-        }
-        if (newY < 0) {
-            moveAllCells(app, 0, 10 - newY);
-            app.canvas.setTop(newY + 10);
-        }
-        app.toolkit.processPendingEvents();
-        app.canvas.hideDemoRectangle();
-        redrawAll(app); // which begins by clearing the board
-        s.dragStartX = 0;
-        s.dragStartY = 0;
+    bool dropped = false;
+    if (banding(app)) {
+        selectBand(app, x, y);
+    } else if (dragging(app)) {
+        dropSelection(app, x, y);
+        dropped = true;
     } else if (app.canvas.demoRectangle().visible) {
         // An outline whose cell lost the selection mid-drag goes with the release; left
         // behind, it would make the next plain click a drop.
         app.canvas.hideDemoRectangle();
+    }
+    if (button == kLeft) {
+        // A click on one of several selected cells, not dragged, selects that cell alone.
+        if (s.collapseAtRelease && !dropped && s.selectedCell != -1)
+            selectCells(app, {s.selectedCell}, s.selectedCell);
+        s.collapseAtRelease = false;
+        s.bandPressed = false;
     }
     app.toolkit.setPointerShape(PointerShape::Default);
 }

@@ -1,6 +1,6 @@
-// The board's pointer handling: selecting cells and links, dragging a cell with the feedback
-// rectangle and dropping it, linking the selected cell to another with Shift, panning with the
-// right button, the wheel, and the caption that follows the pointer.
+// The board's pointer handling: selecting cells (a click, Ctrl+click, a rubber band) and links,
+// dragging the selected cells with the feedback rectangle and dropping them, linking the
+// selected cell to another with Shift, panning, the wheel, and the caption.
 #pragma once
 
 namespace virlo {

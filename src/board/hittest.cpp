@@ -91,6 +91,18 @@ int cellAt(const App& app, float x, float y) {
     return -1;
 }
 
+std::vector<int> cellsMeeting(const App& app, Box area) {
+    const std::vector<Box>& boxes = parsedCellBoxes(app).of(app.store.sizeList);
+    std::vector<int> cells;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (b.x1 < b.x2 && b.y1 < b.y2 && b.x1 <= area.x2 && area.x1 <= b.x2 && b.y1 <= area.y2 &&
+            area.y1 <= b.y2)
+            cells.push_back(static_cast<int>(i));
+    }
+    return cells;
+}
+
 int linkAt(const App& app, float x, float y) {
     const std::vector<Box>& boxes = parsedLinkBoxes(app).of(app.store.linkSizeList);
     const int n = static_cast<int>(boxes.size());

@@ -5,7 +5,9 @@
 
 #include "app/app.h"
 #include "board/cell.h"
+#include "board/cellcommands.h"
 #include "board/redraw/redraw.h"
+#include "board/selection.h"
 #include "board/stylekeys.h"
 #include "board/view.h"
 #include "core/codec.h"
@@ -33,22 +35,26 @@ void setCellField(App& app, int i, std::string_view tag, std::string_view value)
     items.replace(i, setTagValue(items.line(i), tag, value));
 }
 
+// Every selected cell takes the colour, written and drawn as one cell would be; the change is
+// marked once.
 void setColour(App& app, std::int32_t color) {
     State& s = app.state;
     s.currentColor = color;
-    if (selects(s.selectedCell, app.store.itemList)) {
-        setCellField(app, s.selectedCell, "cellColor", numberText(s.currentColor));
-        s.markModified();
-        drawCell(app, s.selectedCell);
+    const std::vector<int> cells = selectedPlanCells(app);
+    for (int i : cells) {
+        setCellField(app, i, "cellColor", numberText(s.currentColor));
+        drawCell(app, i);
     }
+    if (!cells.empty())
+        s.markModified();
 }
 
 void setFillStyle(App& app, std::int32_t fillStyle) {
     State& s = app.state;
     Store& store = app.store;
     s.currentFillStyle = fillStyle;
-    if (selects(s.selectedCell, store.itemList)) {
-        const int i = s.selectedCell;
+    const std::vector<int> cells = selectedPlanCells(app);
+    for (int i : cells) {
         const std::int32_t saved =
             roundToInt32(numberValue(getTagValue(store.itemList.line(i), "cellColor")));
         // Painted solid white first, so the old pattern does not show through the new one.
@@ -58,6 +64,32 @@ void setFillStyle(App& app, std::int32_t fillStyle) {
         setCellField(app, i, "cellFillStyle", numberText(s.currentFillStyle));
         setCellField(app, i, "cellColor", numberText(saved));
         drawCell(app, i);
+    }
+    if (!cells.empty())
+        s.markModified();
+}
+
+// Several cells are asked about once, by their number; one cell by its name.
+void deleteSelectedCells(App& app) {
+    State& s = app.state;
+    Store& store = app.store;
+    const std::vector<int> cells = selectedPlanCells(app);
+    if (cells.size() > 1) {
+        if (confirmDeletion(app, "Vil du slette de " + std::to_string(cells.size()) +
+                                     " valgte metodene?"))
+            deleteCells(app, cells);
+        return;
+    }
+    if (cells.empty())
+        return;
+    const int i = cells.front();
+    const std::string name = getTagValue(store.itemList.line(i), "methodName");
+    if (confirmDeletion(app, "Er du sikker på at du vil slette '" + name + "'?")) {
+        store.removeMethod(i);
+        s.selectedCell = -1;
+        s.alsoSelectedCells.clear();
+        // The redraw also drops the links that named the removed method.
+        redrawAll(app);
         s.markModified();
     }
 }
@@ -107,17 +139,8 @@ void canvas_KeyDown(App& app, int keyCode, int shift) {
     if (keyCode == kF5)
         redrawAll(app);
 
-    if (keyCode == kDelete && selects(s.selectedCell, store.itemList)) {
-        const int i = s.selectedCell;
-        const std::string name = getTagValue(store.itemList.line(i), "methodName");
-        if (confirmDeletion(app, "Er du sikker på at du vil slette '" + name + "'?")) {
-            store.removeMethod(i);
-            s.selectedCell = -1;
-            // The redraw also drops the links that named the removed method.
-            redrawAll(app);
-            s.markModified();
-        }
-    }
+    if (keyCode == kDelete)
+        deleteSelectedCells(app);
 
     if (keyCode == kDelete && selects(s.selectedLink, store.linkList)) {
         const int j = s.selectedLink;

@@ -1,4 +1,4 @@
-// The board's keys: F5, Delete of the selected cell or link, the colour digits and the Ctrl
+// The board's keys: F5, Delete of the selected cells or link, the colour digits and the Ctrl
 // fill-style digits (the table of board/stylekeys.h), the action key, "+" and "-"; and the
 // colour and fill-style menu items, which do exactly what their keys do.
 #pragma once
@@ -14,7 +14,7 @@ void canvas_KeyDown(App& app, int keyCode, int shift);
 // The code of a typed character.
 void canvas_KeyPress(App& app, int charCode);
 
-// What a colour or fill-style key does: it becomes the current style, and the selected cell
+// What a colour or fill-style key does: it becomes the current style, and every selected cell
 // takes it.
 void applyStyleKey(App& app, const StyleKey& key);
 

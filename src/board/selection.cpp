@@ -18,6 +18,13 @@ int selectedCellCount(const State& s) {
     return static_cast<int>(s.alsoSelectedCells.size()) + (s.selectedCell != -1 ? 1 : 0);
 }
 
+std::vector<int> selectedPlanCells(const App& app) {
+    std::vector<int> cells = selectedCells(app.state);
+    cells.erase(std::lower_bound(cells.begin(), cells.end(), app.store.itemList.count()),
+                cells.end());
+    return cells;
+}
+
 void selectCells(App& app, std::vector<int> cells, int current) {
     State& s = app.state;
     const int count = app.store.itemList.count();

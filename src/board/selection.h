@@ -12,6 +12,9 @@ struct State;
 // Every selected cell, ascending.
 std::vector<int> selectedCells(const State& s);
 int selectedCellCount(const State& s);
+// Every selected cell that is a line of itemList, ascending: what commands on the selection act
+// on, since a selection can outlive its lines until the next redraw trims it.
+std::vector<int> selectedPlanCells(const App& app);
 
 // The selection becomes exactly cells (in any order; duplicates and indices outside itemList
 // are dropped), with current as selectedCell: one of them, or -1 for none. Cells that gain or

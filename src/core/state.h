@@ -34,6 +34,16 @@ struct State {
                (!alsoSelectedCells.empty() &&
                 std::binary_search(alsoSelectedCells.begin(), alsoSelectedCells.end(), i));
     }
+    // A left press on empty board, which a move with the left button held turns into a rubber
+    // band from dragStartX, dragStartY to the pointer.
+    bool bandPressed = false;
+    // A plain press on one cell of several selected keeps the others selected for a drag of
+    // them all; released without a drop, it leaves that cell alone selected.
+    bool collapseAtRelease = false;
+    // The drag outline's corner from selectedCell's stored position: 0 for one cell, the
+    // corner of the selected boxes' union for several.
+    float dragOutlineDX = 0;
+    float dragOutlineDY = 0;
     float dragStartX = 0;
     float dragStartY = 0;
     std::int32_t newCellX = 0;

@@ -60,4 +60,14 @@ inline std::string cellField(const App& app, int i, const char* tag) {
     return getTagValue(app.store.itemList.line(i), tag);
 }
 
+// The fill rectangles painted since the display list held `from` operations.
+inline std::vector<Fill> paintedFills(const App& app, size_t from) {
+    std::vector<Fill> fills;
+    const auto& ops = app.canvas.displayList();
+    for (size_t k = from; k < ops.size(); ++k)
+        if (ops[k].kind == DrawKind::Rectangle)
+            fills.push_back(ops[k].fill);
+    return fills;
+}
+
 } // namespace virlo::test

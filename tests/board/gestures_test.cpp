@@ -84,8 +84,8 @@ private slots:
         QVERIFY(outlinedBlack);
     }
 
-    // Every press that is not a plain or Shift+left press on a cell clears the cell selection
-    // and picks the link under the pointer.
+    // Every press that is not a plain, Ctrl+ or Shift+left press on a cell clears the cell
+    // selection and picks the link under the pointer.
     void otherPressesSelectTheLinkUnderThePointer_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("shift");
@@ -93,7 +93,6 @@ private slots:
         QTest::newRow("right") << kRight << 0 << true;
         QTest::newRow("middle") << kMiddle << 0 << true;
         QTest::newRow("left and right") << (kLeft | kRight) << 0 << true;
-        QTest::newRow("ctrl+left") << kLeft << kCtrl << true;
         QTest::newRow("alt+left") << kLeft << kAlt << true;
         QTest::newRow("shift+ctrl+left") << kLeft << (kShift | kCtrl) << true;
         QTest::newRow("shift+left, nothing selected") << kLeft << kShift << false;
@@ -218,11 +217,11 @@ private slots:
 
     void releaseWithoutSelectionOrOutlineDropsNothing() {
         Board b;
-        // A left move over empty board with nothing selected shows no outline.
+        // A left move over empty board with nothing selected draws a band, which moves nothing.
         canvas_MouseDown(b.app(), kLeft, 0, 80, 100);
         canvas_MouseMove(b.app(), kLeft, 0, 90, 110);
-        QVERIFY(!b.app().canvas.demoRectangle().visible);
         canvas_MouseUp(b.app(), kLeft, 0, 90, 110);
+        QVERIFY(!b.app().canvas.demoRectangle().visible);
         QVERIFY(b.state().isSaved);
         QCOMPARE(b.t.toolkit.pendingEventRuns, 0);
         // Moves with other buttons do not drag the selected cell.

@@ -13,6 +13,7 @@ using namespace virlo;
 using test::addCell;
 using test::addLinkRecord;
 using test::cellField;
+using test::paintedFills;
 using test::Snapshot;
 
 namespace {
@@ -34,16 +35,6 @@ struct Board {
     Store& store() { return t.app->store; }
     test::TestApp t;
 };
-
-// The fill rectangles painted since the display list held `from` operations.
-std::vector<Fill> paintedFills(const App& app, size_t from) {
-    std::vector<Fill> fills;
-    const auto& ops = app.canvas.displayList();
-    for (size_t k = from; k < ops.size(); ++k)
-        if (ops[k].kind == DrawKind::Rectangle)
-            fills.push_back(ops[k].fill);
-    return fills;
-}
 
 // The menu items' named entry points, in the order of the style key table.
 using Command = void (*)(App&);

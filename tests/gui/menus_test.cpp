@@ -220,6 +220,34 @@ private slots:
                                      << "&Metodeinfo/prosjektinfo"
                                      << "Ctrl+Z"
                                      << "toolsmenu";
+        QTest::newRow("undo") << "undoMenu"
+                              << "&Angre"
+                              << "Alt+Backspace"
+                              << "toolsmenu";
+        QTest::newRow("redo") << "redoMenu"
+                              << "&Gjør om"
+                              << "Ctrl+Y; Ctrl+Shift+Z"
+                              << "toolsmenu";
+        QTest::newRow("cut") << "cutMenu"
+                             << "&Klipp ut"
+                             << "Ctrl+X; Shift+Del"
+                             << "toolsmenu";
+        QTest::newRow("copy methods") << "copyMethodsMenu"
+                                      << "K&opiér metoder"
+                                      << "Ctrl+Ins; Ctrl+Shift+C"
+                                      << "toolsmenu";
+        QTest::newRow("paste") << "pasteMenu"
+                               << "&Lim inn"
+                               << "Ctrl+V; Shift+Ins"
+                               << "toolsmenu";
+        QTest::newRow("duplicate") << "duplicateMenu"
+                                   << "&Dupliser"
+                                   << "Ctrl+D"
+                                   << "toolsmenu";
+        QTest::newRow("select all") << "selectAllMenu"
+                                    << "M&erk alle"
+                                    << "Ctrl+A"
+                                    << "toolsmenu";
         QTest::newRow("help") << "helpmenu"
                               << "&Hjelp"
                               << ""
@@ -238,7 +266,7 @@ private slots:
         QAction* action = gui.window->item(name.toStdString());
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
-        QCOMPARE(action->shortcut().toString(), shortcut);
+        QCOMPARE(QKeySequence::listToString(action->shortcuts()), shortcut);
         // The item sits in its parent menu, in table order.
         QMenu* parentMenu = gui.window->findChild<QMenu*>(parent);
         const QList<QAction*> siblings =
@@ -251,6 +279,8 @@ private slots:
         QStringList shown;
         std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
             for (QAction* a : actions) {
+                if (a->isSeparator())
+                    continue;
                 shown << a->objectName();
                 if (a->menu())
                     walk(a->menu()->actions());
@@ -261,6 +291,47 @@ private slots:
         for (const MenuEntry& e : menuTree())
             expected << e.name;
         QCOMPARE(shown, expected);
+    }
+
+    // Separator bars stand before Angre, Klipp ut and Merk alle only; the dash items are
+    // ordinary items.
+    void separatorsStandBeforeUndoCutAndSelectAll() {
+        test::GuiApp gui;
+        QStringList after;
+        for (QMenu* menu : gui.window->findChildren<QMenu*>()) {
+            const QList<QAction*> actions = menu->actions();
+            for (qsizetype i = 0; i < actions.size(); ++i) {
+                if (!actions[i]->isSeparator())
+                    continue;
+                QVERIFY2(i > 0 && i + 1 < actions.size(), qPrintable(menu->objectName()));
+                QVERIFY(!actions[i + 1]->isSeparator());
+                after << actions[i + 1]->objectName();
+            }
+        }
+        after.sort();
+        QCOMPARE(after, QStringList({"cutMenu", "selectAllMenu", "undoMenu"}));
+    }
+
+    // The letter alone chooses an item of an open menu, so no two items of one menu (nor two
+    // menus of the bar) share one; the edit menu's new letters keep clear of i, u, f, N and M.
+    void accessKeysAreUniqueInEachMenu() {
+        test::GuiApp gui;
+        QList<QList<QAction*>> levels{gui.window->menuBar()->actions()};
+        for (QMenu* menu : gui.window->findChildren<QMenu*>())
+            levels << menu->actions();
+        for (const QList<QAction*>& actions : levels) {
+            std::map<QChar, QString> owner;
+            for (QAction* a : actions) {
+                const QString text = a->text();
+                const qsizetype amp = text.indexOf('&');
+                if (amp < 0 || amp + 1 >= text.size())
+                    continue;
+                const QChar key = text[amp + 1].toLower();
+                const auto [taken, fresh] = owner.try_emplace(key, a->objectName());
+                QVERIFY2(fresh, qPrintable(taken->second + " and " + a->objectName() +
+                                           " share the key " + key));
+            }
+        }
     }
 
     // The items of "Sett farge" and "Sett fylltype" are the style keys, one for one, each

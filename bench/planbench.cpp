@@ -28,6 +28,13 @@
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "files/projectfile.h"
+// Older commits, timed with this bench for a before, had no history of changes.
+#if __has_include("board/history.h")
+#include "board/history.h"
+#include "board/selection.h"
+#include "board/undo.h"
+#define VIRLO_BENCH_UNDO 1
+#endif
 #include "plangen.h"
 #include "platform/inputcodes.h"
 #include "platform/qt/qttextmetrics.h"
@@ -252,6 +259,89 @@ void save(benchmark::State& st) {
         writeProjectFile(p->app, "virlo-saved.vlp", folder);
 }
 
+#ifdef VIRLO_BENCH_UNDO
+// A program with its history, as the window keeps it, and one user action done in it.
+std::unique_ptr<Program> openedWithHistory(int methods) {
+    auto p = opened(methods);
+    keepEditHistory(p->app);
+    editHistory(p->app)->closeStep();
+    return p;
+}
+
+template <typename Action> void asUserAction(App& app, Action action) {
+    const UserAction userAction(app);
+    action();
+}
+
+// A cell deleted (untimed), then the delete undone: the cell and its links back, the board
+// redrawn and the window repainted.
+void undoDelete(benchmark::State& st) {
+    auto p = openedWithHistory(static_cast<int>(st.range(0)));
+    QImage window(1280, 870, QImage::Format_RGB32);
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto [x, y] = insideCell(p->app, 3);
+        asUserAction(p->app, [&] {
+            canvas_MouseDown(p->app, kLeft, 0, x, y);
+            canvas_MouseUp(p->app, kLeft, 0, x, y);
+            p->toolkit.answers.push_back(Answer::Yes);
+            canvas_KeyDown(p->app, kDelete, 0);
+        });
+        st.ResumeTiming();
+        asUserAction(p->app, [&] { undoLastStep(p->app); });
+        repaintWindow(*p, window, windowArea());
+    }
+    st.counters["history_bytes"] = static_cast<double>(editHistory(p->app)->memoryBytes());
+}
+
+// The first 1,000 cells selected and dragged 30 units together (untimed), then the move
+// undone, with the redraw and the window repainted.
+void undoGroupMove(benchmark::State& st) {
+    auto p = openedWithHistory(static_cast<int>(st.range(0)));
+    QImage window(1280, 870, QImage::Format_RGB32);
+    std::vector<int> group(1000);
+    for (int i = 0; i < 1000; ++i)
+        group[static_cast<size_t>(i)] = i;
+    size_t stepBytes = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        asUserAction(p->app, [&] { selectCells(p->app, group, 0); });
+        auto [x, y] = insideCell(p->app, 0);
+        const size_t before = editHistory(p->app)->memoryBytes();
+        asUserAction(p->app, [&] {
+            canvas_MouseDown(p->app, kLeft, 0, x, y);
+            canvas_MouseMove(p->app, kLeft, 0, x + 30, y + 20);
+            canvas_MouseUp(p->app, kLeft, 0, x + 30, y + 20);
+        });
+        stepBytes = editHistory(p->app)->memoryBytes() - before;
+        st.ResumeTiming();
+        asUserAction(p->app, [&] { undoLastStep(p->app); });
+        repaintWindow(*p, window, windowArea());
+    }
+    st.counters["step_bytes"] = static_cast<double>(stepBytes);
+}
+
+// The history's memory after a drop left of the board's corner, which moves every cell.
+void shiftingDropStep(benchmark::State& st) {
+    auto p = openedWithHistory(static_cast<int>(st.range(0)));
+    size_t stepBytes = 0;
+    for (auto _ : st) {
+        auto [x, y] = insideCell(p->app, 5);
+        const size_t before = editHistory(p->app)->memoryBytes();
+        asUserAction(p->app, [&] {
+            canvas_MouseDown(p->app, kLeft, 0, x, y);
+            canvas_MouseMove(p->app, kLeft, 0, -40, y);
+            canvas_MouseUp(p->app, kLeft, 0, -40, y);
+        });
+        stepBytes = editHistory(p->app)->memoryBytes() - before;
+        st.PauseTiming();
+        asUserAction(p->app, [&] { undoLastStep(p->app); });
+        st.ResumeTiming();
+    }
+    st.counters["step_bytes"] = static_cast<double>(stepBytes);
+}
+#endif
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 }
@@ -313,6 +403,11 @@ BENCHMARK(colourKey)->Apply(sizes)->MinTime(0.3);
 BENCHMARK(press)->Apply(sizes)->MinTime(0.3);
 BENCHMARK(paintArea)->Apply(sizes)->MinTime(0.3);
 BENCHMARK(save)->Apply(sizes)->MinTime(0.5);
+#ifdef VIRLO_BENCH_UNDO
+BENCHMARK(undoDelete)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(undoGroupMove)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(shiftingDropStep)->Apply(sizes)->MinTime(0.5);
+#endif
 
 } // namespace
 

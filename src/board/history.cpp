@@ -1,6 +1,7 @@
 #include "board/history.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "app/app.h"
@@ -16,7 +17,8 @@ struct Marked {
 // One change of one list. A replacement keeps only the middle part in which the old and new
 // texts differ: a moved cell's record costs the few characters of its position.
 struct EditHistory::Edit {
-    enum class Kind : std::uint8_t { Replace, Insert, Remove, RemoveMarked };
+    // Unchanged: a line replaced and set back within the step, dropped when the step ends.
+    enum class Kind : std::uint8_t { Replace, Insert, Remove, RemoveMarked, Unchanged };
     Kind kind = Kind::Replace;
     std::uint8_t list = 0;
     int index = 0;
@@ -44,12 +46,28 @@ struct EditHistory::Step {
     std::optional<std::pair<std::string, std::string>> projectDescription;
     std::optional<std::pair<Place, Place>> place;
     size_t bytes = 0;
+    // While the step is under way: where the replacement of each line is among the edits,
+    // by list and index, as long as no line of any list has come or gone since.
+    std::unordered_map<std::uint64_t, size_t> replacementOf;
 
     void add(Edit edit) {
         bytes += edit.bytes();
+        if (edit.kind == Edit::Kind::Replace)
+            replacementOf[lineKey(edit.list, edit.index)] = edits.size();
+        else
+            replacementOf.clear();
         edits.push_back(std::move(edit));
     }
-    bool empty() const { return edits.empty() && !projectName && !projectDescription; }
+    static std::uint64_t lineKey(int list, int index) {
+        return static_cast<std::uint64_t>(list) << 32 | static_cast<std::uint32_t>(index);
+    }
+    // The replacements that came back to the text they began with go; true when nothing is
+    // left to undo.
+    bool settle() {
+        replacementOf.clear();
+        std::erase_if(edits, [](const Edit& edit) { return edit.kind == Edit::Kind::Unchanged; });
+        return edits.empty() && !projectName && !projectDescription;
+    }
 };
 
 namespace {
@@ -143,16 +161,17 @@ void EditHistory::replacing(const TextList& changed, int i, const std::string& t
     const std::string& old = changed.line(i);
     if (old == text)
         return;
-    std::vector<Edit>& edits = pending_->edits;
-    // The same line set again in one step (a cell's x, then its y) is one replacement.
-    if (!edits.empty() && edits.back().kind == Edit::Kind::Replace && edits.back().list == id &&
-        edits.back().index == i) {
-        const Edit& last = edits.back();
-        const std::string original = rebuilt(old, last.prefix, last.suffix, last.before);
-        pending_->bytes -= last.bytes();
-        edits.pop_back();
-        if (original != text)
-            add(replacement(id, i, original, text));
+    // The same line set again in one step (a cell's x, then its y; a group dropped, then
+    // shifted with the board) is one replacement, from the text the step found.
+    const auto earlier = pending_->replacementOf.find(Step::lineKey(id, i));
+    if (earlier != pending_->replacementOf.end()) {
+        Edit& edit = pending_->edits[earlier->second];
+        const std::string original = rebuilt(old, edit.prefix, edit.suffix, edit.before);
+        pending_->bytes -= edit.bytes();
+        edit = replacement(id, i, original, text);
+        if (original == text)
+            edit.kind = Edit::Kind::Unchanged;
+        pending_->bytes += edit.bytes();
         return;
     }
     add(replacement(id, i, old, text));
@@ -256,7 +275,7 @@ void EditHistory::closeStep() {
         changeCount_ = app_.state.changeCount;
     }
     const Place now = placeNow();
-    if (!step.empty()) {
+    if (!step.settle()) {
         if (now != place_)
             step.place = {place_, now};
         push(std::move(pending_));
@@ -327,6 +346,8 @@ bool EditHistory::undo() {
         case Edit::Kind::RemoveMarked:
             lines.insertAt(edit->marked->indices, edit->marked->texts);
             break;
+        case Edit::Kind::Unchanged:
+            break;
         }
     }
     if (step.projectName)
@@ -369,6 +390,8 @@ bool EditHistory::redo() {
             lines.removeMarked(remove);
             break;
         }
+        case Edit::Kind::Unchanged:
+            break;
         }
     }
     if (step.projectName)

@@ -9,6 +9,9 @@
 namespace virlo {
 namespace {
 
+// Removed and put-in lines shift the others: an unchanged line is looked for this far ahead.
+constexpr size_t kLookAhead = 4;
+
 float boxValue(std::string_view record, std::string_view tag) {
     return numberFloat(getTagValue(record, tag));
 }
@@ -42,9 +45,14 @@ void ParsedBoxes::take(const TextList& list, std::vector<Box> boxes) {
 
 void ParsedBoxes::follow(const TextList& list) {
     for (const TextList::Change& change : changes_) {
-        if (change.removed && static_cast<size_t>(change.index) < boxes_.size()) {
+        const auto at = static_cast<size_t>(change.index);
+        if (change.kind == TextList::Change::Kind::Removed && at < boxes_.size()) {
             boxes_.erase(boxes_.begin() + change.index);
             stamps_.erase(stamps_.begin() + change.index);
+        } else if (change.kind == TextList::Change::Kind::Inserted && at <= boxes_.size()) {
+            // Read below, as its stamp is none.
+            boxes_.insert(boxes_.begin() + change.index, Box{});
+            stamps_.insert(stamps_.begin() + change.index, 0);
         }
     }
     // New slots hold a zero box, which is what the empty text reads as.
@@ -64,7 +72,7 @@ void ParsedBoxes::matchUp(const TextList& list) {
     size_t next = 0;
     for (size_t i = 0; i < n; ++i) {
         const std::uint64_t stamp = list.stamp(static_cast<int>(i));
-        const size_t last = std::min(oldStamps.size(), next + 4);
+        const size_t last = std::min(oldStamps.size(), next + kLookAhead);
         size_t k = next;
         while (k < last && oldStamps[k] != stamp)
             ++k;
@@ -74,7 +82,13 @@ void ParsedBoxes::matchUp(const TextList& list) {
             next = k + 1;
         } else {
             read(list, i);
-            next = std::min(next + 1, oldStamps.size());
+            // Lines put in before the old one at next leave that one for a line shortly after.
+            bool putIn = false;
+            for (size_t ahead = i + 1; ahead <= std::min(n - 1, i + kLookAhead); ++ahead)
+                putIn = putIn || (next < oldStamps.size() &&
+                                  list.stamp(static_cast<int>(ahead)) == oldStamps[next]);
+            if (!putIn)
+                next = std::min(next + 1, oldStamps.size());
         }
     }
 }

@@ -37,25 +37,32 @@ void LineIndex::rebuild(const TextList& list) {
 }
 
 // The changes since the last look, applied in place when they are appends, replacements that
-// kept their key, or single removals; false when the index must be built again.
+// kept their key, single removals and lines put in; false when the index must be built again.
 bool LineIndex::followChanges(const TextList& list) {
+    using Kind = TextList::Change::Kind;
     if (!list.changesSince(version_, changed_))
         return false;
     // An added line's key is read from the list as it is now, which is the line as it was
-    // added only while no line before it has gone since.
-    size_t lastRemoval = 0;
+    // added only while no line before it has gone or come since.
+    size_t lastShift = 0;
     for (size_t k = 0; k < changed_.size(); ++k)
-        if (changed_[k].removed)
-            lastRemoval = k + 1;
+        if (changed_[k].kind != Kind::Set)
+            lastShift = k + 1;
     for (size_t k = 0; k < changed_.size(); ++k) {
         const TextList::Change& change = changed_[k];
         const int i = change.index;
-        if (!change.removed && i == count_ && k < lastRemoval)
+        const bool added =
+            change.kind == Kind::Inserted || (change.kind == Kind::Set && i == count_);
+        if (added && k + 1 < lastShift)
             return false;
-        if (change.removed) {
+        if (change.kind == Kind::Removed) {
             if (keyTag_.empty() || i >= count_)
                 return false;
             removeLine(i);
+        } else if (change.kind == Kind::Inserted) {
+            if (keyTag_.empty() || i > count_)
+                return false;
+            insertLine(i, keyOf(list.line(i)));
         } else if (i == count_) {
             add(keyOf(list.line(i)), count_++);
         } else if (i > count_ || keyTag_.empty() ||
@@ -64,6 +71,25 @@ bool LineIndex::followChanges(const TextList& list) {
         }
     }
     return count_ == list.count();
+}
+
+// A line put in at i: the lines from i on move down by one, and it is found for its key when it
+// comes before (first wins) or after (last wins) the line found so far.
+void LineIndex::insertLine(int i, std::string key) {
+    for (auto& entry : indexOf_)
+        if (entry.second >= i)
+            ++entry.second;
+    keys_.insert(keys_.begin() + i, key);
+    found_.insert(found_.begin() + i, false);
+    ++count_;
+    auto [it, added] = indexOf_.try_emplace(std::move(key), i);
+    if (!added) {
+        if (wins_ == Wins::Last ? i < it->second : i > it->second)
+            return;
+        found_[static_cast<size_t>(it->second)] = false;
+        it->second = i;
+    }
+    found_[static_cast<size_t>(i)] = true;
 }
 
 // Line i gone: later lines move up by one, and its key goes to the next line that has it.

@@ -1,8 +1,8 @@
 // A lookup from a key to a line of a TextList that gives the same answer as scanning the list
 // (first or last match, as chosen). It follows the list by its version: appends are added in
 // place; when the key is a field of the line, so are replacements that keep a line's key (a
-// cell moved keeps its name) and single removals; any other change rebuilds it on the next
-// lookup.
+// cell moved keeps its name), single removals and lines put in; any other change rebuilds it on
+// the next lookup.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,7 @@ private:
     // newLine: the key of a line just added to the end, kept with the others.
     void add(std::string key, int index, bool newLine = true);
     void removeLine(int i);
+    void insertLine(int i, std::string key);
     void follow(const TextList& list);
     bool followChanges(const TextList& list);
     void rebuild(const TextList& list);

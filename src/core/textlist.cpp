@@ -23,11 +23,11 @@ std::uint64_t TextList::lastStampGiven() {
     return lastStamp.load(std::memory_order_relaxed);
 }
 
-void TextList::logChange(int index) {
+void TextList::logChange(Change change) {
     ++version_;
     if (log_.size() == kLogSize)
         log_.pop_front();
-    log_.push_back(index);
+    log_.push_back(change);
 }
 
 void TextList::replace(int i, std::string text) {
@@ -37,7 +37,7 @@ void TextList::replace(int i, std::string text) {
         observer_->replacing(*this, i, text);
     lines_[static_cast<size_t>(i)] = std::move(text);
     stamps_[static_cast<size_t>(i)] = newStamp();
-    logChange(i);
+    logChange({i, Change::Kind::Set});
 }
 
 void TextList::append(std::string text) {
@@ -45,7 +45,7 @@ void TextList::append(std::string text) {
         observer_->inserting(*this, count(), text);
     lines_.push_back(std::move(text));
     stamps_.push_back(newStamp());
-    logChange(count() - 1);
+    logChange({count() - 1, Change::Kind::Set});
 }
 
 void TextList::insert(int i, std::string text) {
@@ -59,8 +59,7 @@ void TextList::insert(int i, std::string text) {
         observer_->inserting(*this, i, text);
     lines_.insert(lines_.begin() + i, std::move(text));
     stamps_.insert(stamps_.begin() + i, newStamp());
-    // Followers know removals line by line, not insertions: they look again.
-    logChange(kRescan);
+    logChange({i, Change::Kind::Inserted});
 }
 
 void TextList::insertAt(const std::vector<int>& indices, std::vector<std::string> texts) {
@@ -85,7 +84,7 @@ void TextList::insertAt(const std::vector<int>& indices, std::vector<std::string
     }
     lines_ = std::move(lines);
     stamps_ = std::move(stamps);
-    logChange(kRescan);
+    logChange({-1, Change::Kind::Unknown});
 }
 
 void TextList::remove(int i) {
@@ -95,7 +94,7 @@ void TextList::remove(int i) {
         observer_->removing(*this, i);
     lines_.erase(lines_.begin() + i);
     stamps_.erase(stamps_.begin() + i);
-    logChange(kRescan - 1 - i);
+    logChange({i, Change::Kind::Removed});
 }
 
 void TextList::removeMarked(const std::vector<bool>& remove) {
@@ -119,7 +118,7 @@ void TextList::removeMarked(const std::vector<bool>& remove) {
         return;
     lines_.resize(kept);
     stamps_.resize(kept);
-    logChange(kRescan);
+    logChange({-1, Change::Kind::Unknown});
 }
 
 void TextList::clear() {
@@ -127,7 +126,7 @@ void TextList::clear() {
         observer_->clearing(*this);
     lines_.clear();
     stamps_.clear();
-    logChange(kRescan);
+    logChange({-1, Change::Kind::Unknown});
 }
 
 bool TextList::changesSince(std::uint64_t since, std::vector<Change>& changes) const {
@@ -135,10 +134,9 @@ bool TextList::changesSince(std::uint64_t since, std::vector<Change>& changes) c
     if (since > version_ || version_ - since > log_.size())
         return false;
     for (size_t k = log_.size() - static_cast<size_t>(version_ - since); k < log_.size(); ++k) {
-        const int entry = log_[k];
-        if (entry == kRescan)
+        if (log_[k].kind == Change::Kind::Unknown)
             return false;
-        changes.push_back(entry >= 0 ? Change{entry, false} : Change{kRescan - 1 - entry, true});
+        changes.push_back(log_[k]);
     }
     return true;
 }

@@ -53,21 +53,20 @@ public:
     static std::uint64_t lastStampGiven();
 
     // The changes made since the list was at version `since`, oldest first: a line set
-    // (replaced or appended) at an index, or the line at an index removed, the later lines
-    // moving up. False when that is not known: the list was cleared or lines were removed
-    // together since, or too many changes were made to remember.
+    // (replaced or appended) at an index, a line put in at an index before others, which move
+    // down, or the line at an index removed, the later lines moving up. False when that is not
+    // known: the list was cleared or lines were removed or put in together since, or too many
+    // changes were made to remember.
     struct Change {
+        enum class Kind : std::uint8_t { Set, Inserted, Removed, Unknown };
         int index;
-        bool removed;
+        Kind kind;
     };
     bool changesSince(std::uint64_t since, std::vector<Change>& changes) const;
 
 private:
-    // Marks a change that cannot be told line by line; the removal of line i is logged as
-    // kRescan - 1 - i.
-    static constexpr int kRescan = -1;
     static constexpr size_t kLogSize = 256;
-    void logChange(int index);
+    void logChange(Change change);
 
     static std::uint64_t newStamp();
 
@@ -76,7 +75,7 @@ private:
     std::uint64_t version_ = 0;
     // One entry per change, the newest last: the entry for the change that made version v is
     // log_[log_.size() - (version_ - v) - 1].
-    std::deque<int> log_;
+    std::deque<Change> log_;
     Observer* observer_ = nullptr;
 };
 

@@ -8,11 +8,15 @@ using namespace virlo;
 namespace {
 using Changes = std::vector<TextList::Change>;
 
-// The changes as "set i" / "removed i", for comparing.
+// The changes as "set i" / "inserted i" / "removed i", for comparing.
 std::vector<std::string> told(const Changes& changes) {
     std::vector<std::string> out;
-    for (const TextList::Change& c : changes)
-        out.push_back((c.removed ? "removed " : "set ") + std::to_string(c.index));
+    for (const TextList::Change& c : changes) {
+        const char* kind = c.kind == TextList::Change::Kind::Removed    ? "removed "
+                           : c.kind == TextList::Change::Kind::Inserted ? "inserted "
+                                                                        : "set ";
+        out.push_back(kind + std::to_string(c.index));
+    }
     return out;
 }
 } // namespace
@@ -28,7 +32,7 @@ private slots:
         list.append("a");
         list.append("b");
         const auto start = list.version();
-        Changes changes{{9, true}};
+        Changes changes{{9, TextList::Change::Kind::Removed}};
         QVERIFY(list.changesSince(start, changes));
         QVERIFY(changes.empty());
 
@@ -38,9 +42,17 @@ private slots:
         list.replace(5, "out of range changes nothing");
         list.remove(1);
         list.remove(7); // out of range: nothing
+        list.insert(1, "x");
+        list.insert(9, "out of range changes nothing");
         QVERIFY(list.changesSince(start, changes));
         QCOMPARE(told(changes),
-                 (std::vector<std::string>{"set 1", "set 2", "set 0", "removed 1"}));
+                 (std::vector<std::string>{"set 1", "set 2", "set 0", "removed 1", "inserted 1"}));
+        QCOMPARE(list.lines(), (std::vector<std::string>{"A", "x", "c"}));
+        const auto beforeMany = list.version();
+        list.insertAt({0, 2}, {"0", "2"});
+        QCOMPARE(list.lines(), (std::vector<std::string>{"0", "A", "2", "x", "c"}));
+        QVERIFY(!list.changesSince(beforeMany, changes));
+        list.removeMarked({true, false, true, true}); // back to A, c
         QVERIFY(!list.changesSince(list.version() + 1, changes));
 
         const auto beforeMarked = list.version();
@@ -54,10 +66,10 @@ private slots:
         QVERIFY(!list.changesSince(afterMarked, changes));
 
         list.append("y");
-        const auto beforeMany = list.version();
+        const auto beforeRun = list.version();
         for (int k = 0; k < 1000; ++k)
             list.replace(0, std::to_string(k));
-        QVERIFY(!list.changesSince(beforeMany, changes));
+        QVERIFY(!list.changesSince(beforeRun, changes));
         const auto recent = list.version() - 3;
         QVERIFY(list.changesSince(recent, changes));
         QCOMPARE(told(changes), (std::vector<std::string>{"set 0", "set 0", "set 0"}));

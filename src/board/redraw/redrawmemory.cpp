@@ -25,6 +25,21 @@ void prefetch(const void* p) {
 #endif
 }
 
+// Whether the drawing the cursor points at is that of one of the lines shortly after line i:
+// the line drawn afresh, and any up to it, were then put in before it (an undone delete brings
+// back a cell's links, several in a row) rather than in its place.
+template <typename Remembered>
+bool rememberedAhead(const std::vector<Remembered>& previous, size_t cursor, const TextList& list,
+                     int i) {
+    if (cursor >= previous.size())
+        return false;
+    const std::uint64_t stamp = previous[cursor].recordStamp;
+    for (int k = i + 1; k <= i + static_cast<int>(kLookAhead) && k < list.count(); ++k)
+        if (list.stamp(k) == stamp)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void RedrawMemory::setOn(bool on) {
@@ -210,7 +225,10 @@ void RedrawMemory::drawCellAfresh(App& app, Cell* cell, int i, int pass, std::ui
     const std::uint64_t boxStamp = growth.boxed ? app.store.sizeList.stamp(i) : 0;
     if (pass == 0) {
         if (!cell) {
-            cellCursor_ = std::min(cellCursor_ + 1, previousCells_.size());
+            // A new record in place of a remembered one, which is passed; or one put in before
+            // it (an undone delete), which the next line then finds where it was.
+            if (!rememberedAhead(previousCells_, cellCursor_, app.store.itemList, i))
+                cellCursor_ = std::min(cellCursor_ + 1, previousCells_.size());
             cells_.emplace_back();
             cell = &cells_.back();
         }
@@ -330,7 +348,8 @@ void RedrawMemory::drawLinkAfresh(App& app, int j, std::uint64_t stamp, bool sel
         drawLinks(app, j, ends);
     endRange(link.range, app.canvas);
     link.boxStamp = app.store.linkSizeList.stamp(j);
-    linkCursor_ = std::min(linkCursor_ + 1, previousLinks_.size());
+    if (!rememberedAhead(previousLinks_, linkCursor_, app.store.linkList, j))
+        linkCursor_ = std::min(linkCursor_ + 1, previousLinks_.size());
     links_.push_back(std::move(link));
 }
 

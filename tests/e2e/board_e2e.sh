@@ -12,33 +12,8 @@ expected=$(realpath "$2")
 
 source "$(dirname "$0")/xsession.sh"
 
-# The program in a folder of its own, with a configuration folder of its own where it writes a
-# fresh virlo.cfg.
-cp "$virlo" "$work/virlo"
-cd "$work"
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config"
-./virlo >"$work/virlo.log" 2>&1 &
-virlo_pid=$!
-pids+=($virlo_pid)
-
-main=$(window '^Virlo')
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-sleep 0.3
-
-# A new method where the pointer is; the editor opens with the focus in the name field.
-new_method() {
-    local x=$1 y=$2 name=$3
-    xdotool mousemove --window "$main" "$x" "$y"
-    sleep 0.2
-    xdotool click --repeat 2 --delay 60 1
-    local editor
-    editor=$(window '^Legg til ny metode$')
-    xdotool windowactivate --sync "$editor" 2>/dev/null || true
-    xdotool type --delay 30 "$name"
-    xdotool key Return
-    gone '^Legg til ny metode$'
-    sleep 0.3
-}
+# The program in a folder of its own, where it writes a fresh virlo.cfg.
+start_program
 new_method 150 200 Alfa
 new_method 600 200 Beta
 

@@ -23,31 +23,9 @@ shot() {
     fi
 }
 
-cp "$virlo" "$work/virlo"
-cd "$work"
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-./virlo >"$work/virlo.log" 2>&1 &
-virlo_pid=$!
-pids+=($virlo_pid)
+# The program in a folder of its own.
+start_program
 
-main=$(window '^Virlo')
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-sleep 0.3
-
-# A new method where the pointer is; the editor opens with the focus in the name field.
-new_method() {
-    local x=$1 y=$2 name=$3
-    xdotool mousemove --window "$main" "$x" "$y"
-    sleep 0.2
-    xdotool click --repeat 2 --delay 60 1
-    local editor
-    editor=$(window '^Legg til ny metode$')
-    xdotool windowactivate --sync "$editor" 2>/dev/null || true
-    xdotool type --delay 30 "$name"
-    xdotool key Return
-    gone '^Legg til ny metode$'
-    sleep 0.3
-}
 # A left drag from ($1, $2) to ($3, $4) in a few steps, as a hand moves.
 drag() {
     xdotool mousemove --window "$main" "$1" "$2"

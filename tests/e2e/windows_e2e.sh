@@ -58,16 +58,7 @@ click_close_box() {
 }
 running() { kill -0 "$virlo_pid" 2>/dev/null; }
 
-# The program in a folder of its own, with settings and recovery copies of its own.
-cp "$virlo" "$work/virlo"
-cd "$work"
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-./virlo >"$work/virlo.log" 2>&1 &
-virlo_pid=$!
-pids+=($virlo_pid)
-
-main=$(window '^Virlo$')
-xdotool windowactivate --sync "$main" 2>/dev/null || true
+start_program
 
 # About: F1, a click on the main window, Enter closes it.
 xdotool key F1

@@ -2,7 +2,8 @@
 # after reading their arguments. It runs the calling script again under xvfb-run (exit 77,
 # skipped, when the X tools are not installed), makes a fresh folder $work that goes at the end
 # with every process listed in pids, starts openbox as the window manager and waits for it, and gives the
-# helpers fail, window, gone, save_as and quit_from_menu (which read $main and $virlo_pid).
+# helpers fail, window, gone, start_program, new_method, save_as and quit_from_menu (which read
+# $virlo, $main and $virlo_pid).
 
 if [ -z "${VIRLO_E2E_DISPLAY:-}" ]; then
     for tool in xvfb-run Xvfb xdotool xprop openbox; do
@@ -34,6 +35,36 @@ gone() {
         sleep 0.1
     done
     fail "window '$1' stayed open"
+}
+
+# The program $virlo in the folder $work, with settings and recovery copies of its own there;
+# sets virlo_pid, and main to its main window, activated.
+start_program() {
+    cp "$virlo" "$work/virlo"
+    cd "$work"
+    export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+    ./virlo >"$work/virlo.log" 2>&1 &
+    virlo_pid=$!
+    pids+=($virlo_pid)
+    main=$(window '^Virlo')
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    sleep 0.3
+}
+
+# A new method named $3 made at ($1, $2) in the main window by a double-click; the editor opens
+# with the focus in the name field.
+new_method() {
+    local x=$1 y=$2 name=$3
+    xdotool mousemove --window "$main" "$x" "$y"
+    sleep 0.2
+    xdotool click --repeat 2 --delay 60 1
+    local editor
+    editor=$(window '^Legg til ny metode$')
+    xdotool windowactivate --sync "$editor" 2>/dev/null || true
+    xdotool type --delay 30 "$name"
+    xdotool key Return
+    gone '^Legg til ny metode$'
+    sleep 0.3
 }
 
 # Ctrl+S on a plan without a name: the path $1 typed into "Lagre som", waited for on disk.

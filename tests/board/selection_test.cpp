@@ -243,11 +243,12 @@ private slots:
         QCOMPARE(b.state().selectedCell, 0);
     }
 
-    // B is grabbed and A goes furthest past the origin: the board shifts once on each axis,
-    // by A's new position, and every cell moves with it.
+    // A and B caught by a band, B is grabbed and A goes furthest past the origin: the board
+    // shifts once on each axis, by A's new position, and every cell moves with it.
     void groupDropPastTheOriginShiftsTheBoardOnce() {
         Board b;
-        b.selectAAndB();
+        b.drag(0, 30, 20, 130, 70);
+        QCOMPARE(b.selected(), (Cells{0, 1}));
         b.drag(0, 105, 55, 34.5f, 9.75f); // A to (-30.5, -15.25), B to (29.5, 4.75)
         QCOMPARE(cellField(b.app(), 0, "positionX"), " 10");
         QCOMPARE(cellField(b.app(), 0, "positionY"), " 10");

@@ -313,7 +313,9 @@ void undoGroupMove(benchmark::State& st) {
             canvas_MouseMove(p->app, kLeft, 0, x + 30, y + 20);
             canvas_MouseUp(p->app, kLeft, 0, x + 30, y + 20);
         });
-        stepBytes = editHistory(p->app)->memoryBytes() - before;
+        // The first move is the only step then: later ones take the place of the one undone.
+        if (stepBytes == 0)
+            stepBytes = editHistory(p->app)->memoryBytes() - before;
         st.ResumeTiming();
         asUserAction(p->app, [&] { undoLastStep(p->app); });
         repaintWindow(*p, window, windowArea());
@@ -333,7 +335,8 @@ void shiftingDropStep(benchmark::State& st) {
             canvas_MouseMove(p->app, kLeft, 0, -40, y);
             canvas_MouseUp(p->app, kLeft, 0, -40, y);
         });
-        stepBytes = editHistory(p->app)->memoryBytes() - before;
+        if (stepBytes == 0)
+            stepBytes = editHistory(p->app)->memoryBytes() - before;
         st.PauseTiming();
         asUserAction(p->app, [&] { undoLastStep(p->app); });
         st.ResumeTiming();

@@ -122,7 +122,8 @@ EditHistory::EditHistory(App& app) : app_(app), pending_(std::make_unique<Step>(
 
 EditHistory::~EditHistory() {
     for (int id = 0; id < kListCount; ++id)
-        list(id).setObserver(nullptr);
+        if (list(id).observer() == this)
+            list(id).setObserver(nullptr);
 }
 
 TextList& EditHistory::list(int id) const {
@@ -250,6 +251,12 @@ void EditHistory::startAfresh() {
     projectName_ = app_.store.projectName;
     projectDescription_ = app_.store.projectDescription;
     changeCount_ = app_.state.changeCount;
+    place_ = placeNow();
+}
+
+void EditHistory::actionBegins() {
+    // The board may have moved since the last action without being one (the window resized):
+    // a step takes along only the moves of its own action.
     place_ = placeNow();
 }
 
@@ -411,11 +418,14 @@ EditHistory* editHistory(const App& app) {
 }
 
 void keepEditHistory(App& app) {
+    app.history.reset(); // a history kept before lets the lists go first
     app.history = std::make_shared<EditHistory>(app);
 }
 
 UserAction::UserAction(App& app) : app_(app) {
-    ++app_.actionDepth;
+    if (app_.actionDepth++ == 0)
+        if (EditHistory* history = editHistory(app_))
+            history->actionBegins();
 }
 
 UserAction::~UserAction() {

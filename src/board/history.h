@@ -34,6 +34,8 @@ public:
     // the document. A cleared list (a new project or an open) starts the history afresh here.
     // When the project counts as saved, the document as it stands is the clean one.
     void closeStep();
+    // An outermost user action begins.
+    void actionBegins();
 
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < steps_.size(); }

@@ -26,6 +26,7 @@ public:
         virtual void clearing(const TextList& list) = 0;
     };
     void setObserver(Observer* observer) { observer_ = observer; }
+    const Observer* observer() const { return observer_; }
 
     int count() const { return static_cast<int>(lines_.size()); }
     const std::string& line(int i) const;
@@ -65,7 +66,8 @@ public:
     bool changesSince(std::uint64_t since, std::vector<Change>& changes) const;
 
 private:
-    static constexpr size_t kLogSize = 256;
+    // Enough for a move of a thousand cells, or its undo, to be followed line by line.
+    static constexpr size_t kLogSize = 4096;
     void logChange(Change change);
 
     static std::uint64_t newStamp();

@@ -53,7 +53,8 @@ void connectEditCommands(MainWindow& window, App& app) {
     window.setCommand("selectAllMenu", [&app] { selectAllCells(app); });
 
     // The items that cannot act are greyed: looked at whenever the program is about to wait
-    // for input, so a key never finds an item in a state it has left.
+    // for input. Keys that arrive together may still find an item in the state before the
+    // first of them; each command then finds for itself that it cannot act.
     auto pasteable = std::make_shared<bool>(clipboardHoldsSomething());
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &window,
                      [pasteable] { *pasteable = clipboardHoldsSomething(); });

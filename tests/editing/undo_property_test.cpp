@@ -1,7 +1,8 @@
-// Undo and redo against what the project file says: seeded random runs of every command, each
-// its own user action, with undo and redo among them. After every step an undo and a redo give
-// the file back byte for byte, undoing everything gives the first file, redoing everything the
-// last, and the project counts as saved exactly at the step of the last save.
+// Undo and redo against what the project file says: seeded random runs of every command (the
+// board's own edits, several cells at once, the clipboard), each its own user action, with undo and
+// redo among them. After every step an undo and a redo give the file back byte for byte, undoing
+// everything gives the first file, redoing everything the last, and the project counts as saved
+// exactly at the step of the last save.
 
 #include <QTest>
 #include <functional>
@@ -13,11 +14,14 @@
 #include "app/app.h"
 #include "board/gestures.h"
 #include "board/history.h"
+#include "board/hittest.h"
 #include "board/keys.h"
 #include "board/methodeditor.h"
 #include "board/programinfo.h"
+#include "board/selection.h"
 #include "board/undo.h"
 #include "board/view.h"
+#include "clipboard/clipboard.h"
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "core/records.h"
@@ -48,6 +52,21 @@ Point cellMiddle(const App& app, int i) {
 void click(App& app, Point p, int shift = 0) {
     canvas_MouseDown(app, kLeft, shift, p.x, p.y);
     canvas_MouseUp(app, kLeft, shift, p.x, p.y);
+}
+
+// Pastes double a plan selected whole: past this size a run would soon keep more than the
+// history holds, and its oldest steps could not be undone.
+bool tooBigToCopyFrom(const App& app) {
+    return app.store.itemList.count() > 40;
+}
+
+// A place on the board where no cell is, for a rubber band to start from.
+Point emptyPlace(std::mt19937& random, const App& app) {
+    for (;;) {
+        const Point p{static_cast<float>(pick(random, 400)), static_cast<float>(pick(random, 300))};
+        if (cellAt(app, p.x, p.y) == -1)
+            return p;
+    }
 }
 
 std::string someName(std::mt19937& random, const App& app) {
@@ -181,6 +200,63 @@ const std::vector<NamedCommand>& commands() {
              programInfoClosed(app, texts);
          }},
         {"compress", [](Run& r, std::mt19937&) { compress_Click(r.app()); }},
+        // Several cells at once.
+        {"rubber band",
+         [](Run& r, std::mt19937& random) {
+             App& app = r.app();
+             const Point from = emptyPlace(random, app);
+             const Point to{from.x + static_cast<float>(pick(random, 200) - 100),
+                            from.y + static_cast<float>(pick(random, 160) - 80)};
+             canvas_MouseDown(app, kLeft, 0, from.x, from.y);
+             canvas_MouseMove(app, kLeft, 0, to.x, to.y);
+             canvas_MouseUp(app, kLeft, 0, to.x, to.y);
+         }},
+        {"ctrl+click",
+         [](Run& r, std::mt19937& random) {
+             App& app = r.app();
+             if (app.store.itemList.count() > 0)
+                 click(app, cellMiddle(app, pick(random, app.store.itemList.count())), kCtrl);
+         }},
+        {"select all", [](Run& r, std::mt19937&) { selectAllCells(r.app()); }},
+        {"group drop",
+         [](Run& r, std::mt19937& random) {
+             App& app = r.app();
+             const std::vector<int> cells = selectedCells(app.state);
+             if (cells.empty())
+                 return;
+             const Point from = cellMiddle(
+                 app, cells[static_cast<size_t>(pick(random, static_cast<int>(cells.size())))]);
+             const Point to{from.x + static_cast<float>(pick(random, 300) - 200) + 0.5f,
+                            from.y + static_cast<float>(pick(random, 200) - 130)};
+             canvas_MouseDown(app, kLeft, 0, from.x, from.y);
+             canvas_MouseMove(app, kLeft, 0, to.x, to.y);
+             canvas_MouseUp(app, kLeft, 0, to.x, to.y);
+         }},
+        {"style the selection",
+         [](Run& r, std::mt19937& random) {
+             canvas_KeyDown(r.app(), kDigit1 + pick(random, 7), random() % 2 ? kCtrl : 0);
+         }},
+        {"delete the selection",
+         [](Run& r, std::mt19937&) {
+             r.t.toolkit.answers = {Answer::Yes};
+             canvas_KeyDown(r.app(), kDelete, 0);
+         }},
+        // The clipboard.
+        {"copy", [](Run& r, std::mt19937&) { copyMethods(r.app()); }},
+        {"cut", [](Run& r, std::mt19937&) { cutMethods(r.app()); }},
+        {"paste",
+         [](Run& r, std::mt19937& random) {
+             if (tooBigToCopyFrom(r.app()))
+                 return;
+             canvas_MouseMove(r.app(), 0, 0, static_cast<float>(pick(random, 300)),
+                              static_cast<float>(pick(random, 200)));
+             pasteMethods(r.app());
+         }},
+        {"duplicate",
+         [](Run& r, std::mt19937&) {
+             if (!tooBigToCopyFrom(r.app()))
+                 duplicateMethods(r.app());
+         }},
         {"save",
          [](Run& r, std::mt19937&) { writeProjectFile(r.app(), "plan.vlp", r.t.folder()); }},
     };

@@ -255,6 +255,9 @@ void EditHistory::startAfresh() {
 }
 
 void EditHistory::actionBegins() {
+    // A project begun or opened outside any action (at start-up) has its history from here.
+    if (cleared_)
+        startAfresh();
     // The board may have moved since the last action without being one (the window resized):
     // a step takes along only the moves of its own action.
     place_ = placeNow();

@@ -67,7 +67,7 @@ private slots:
 
         list.append("y");
         const auto beforeRun = list.version();
-        for (int k = 0; k < 1000; ++k)
+        for (int k = 0; k < 5000; ++k) // more than the list remembers
             list.replace(0, std::to_string(k));
         QVERIFY(!list.changesSince(beforeRun, changes));
         const auto recent = list.version() - 3;

@@ -173,6 +173,22 @@ private slots:
         QVERIFY(p.app().state.isSaved); // back at the file as opened
     }
 
+    // Start-up opens a plan before the first action: that action's change is a step of the
+    // plan opened.
+    void theFirstActionAfterAnOpenAtStartUpIsAStep() {
+        Program p;
+        p.app().store.clearLists();
+        p.app().store.addMethod(makeItemRecord({" 5", " 5", "lest", "", " 0", " 0"}), "");
+        p.act([&] {
+            p.app().store.setLongDescription(0, "ny");
+            p.app().state.markModified();
+        });
+        QVERIFY(p.history().canUndo());
+        p.act([&] { undoLastStep(p.app()); });
+        QCOMPARE(p.app().store.itemList.count(), 1);
+        QCOMPARE(p.app().store.getLongDescription(0), "");
+    }
+
     // A second history for the same program takes over the lists.
     void aHistoryKeptAgainStillHearsTheLists() {
         Program p;

@@ -45,22 +45,6 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-// Lets the event loop come to where it would wait for input, as the program does between two
-// user actions: the edit items' availability is looked at there. False if it never got there.
-bool untilIdle() {
-    QEventLoop loop;
-    bool idle = false;
-    const QMetaObject::Connection waiting = QObject::connect(
-        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-            idle = true;
-            loop.quit();
-        });
-    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(waiting);
-    return idle;
-}
-
 // One cell A, selected, on a board moved off the window's corner, saved, as if just opened: no
 // step to undo or redo, and an empty clipboard.
 struct Program {
@@ -83,7 +67,7 @@ struct Program {
 
     // The item chosen as from its menu, once the program has been idle.
     void choose(const char* name) {
-        QVERIFY(untilIdle());
+        QVERIFY(test::untilIdle());
         QAction* action = gui.window->item(name);
         QVERIFY2(action->isEnabled(), name);
         action->trigger();
@@ -342,7 +326,7 @@ private slots:
         Program p;
         if (auto prepare = preparations().find(item); prepare != preparations().end())
             prepare->second(p);
-        QVERIFY(untilIdle());
+        QVERIFY(test::untilIdle());
         QAction* action = p.gui.window->item(item);
         QVERIFY(action);
         QCOMPARE(action->isEnabled(), !entry.neverAvailable);
@@ -368,7 +352,7 @@ private slots:
     void ctrlCAndCtrlZKeepTheirMeanings() {
         Program p;
         colourA(p);
-        QVERIFY(untilIdle());
+        QVERIFY(test::untilIdle());
         QVERIFY(p.gui.window->item("undoMenu")->isEnabled());
         QVERIFY(p.gui.window->item("copyMethodsMenu")->isEnabled());
         p.run([&] { press(p.gui.window->board(), keyOf("Ctrl+C")); });
@@ -453,7 +437,7 @@ private slots:
         Program p;
         situations.at(situation)(p);
         QVERIFY(!QTest::currentTestFailed());
-        QVERIFY(untilIdle());
+        QVERIFY(test::untilIdle());
         QAction* action = p.gui.window->item(name.toStdString());
         QCOMPARE(action->isEnabled(), available);
         QSignalSpy triggered(action, &QAction::triggered);

@@ -3,7 +3,9 @@
 // so that only the test executables that link virlo_qt pull it in.
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,6 +22,22 @@
 #include "ui/mainwindow.h"
 
 namespace virlo::test {
+
+// Lets the event loop come to where it would wait for input, as the program does between two
+// user actions: the edit items' availability is looked at there. False if it never got there.
+inline bool untilIdle() {
+    QEventLoop loop;
+    bool idle = false;
+    const QMetaObject::Connection waiting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            idle = true;
+            loop.quit();
+        });
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(waiting);
+    return idle;
+}
 
 struct GuiApp {
     explicit GuiApp(const std::string& commandLine = "") {

@@ -178,52 +178,45 @@ void EditHistory::replacing(const TextList& changed, int i, const std::string& t
     add(replacement(id, i, old, text));
 }
 
-void EditHistory::inserting(const TextList& changed, int i, const std::string& text) {
-    if (replaying_ || cleared_)
-        return;
+std::optional<EditHistory::Edit> EditHistory::startEdit(const TextList& changed, int kind,
+                                                        int index) const {
     const int id = listId(changed);
-    if (id < 0)
-        return;
+    if (replaying_ || cleared_ || id < 0)
+        return std::nullopt;
     Edit edit;
-    edit.kind = Edit::Kind::Insert;
+    edit.kind = static_cast<Edit::Kind>(kind);
     edit.list = static_cast<std::uint8_t>(id);
-    edit.index = i;
-    edit.after = text;
-    add(std::move(edit));
+    edit.index = index;
+    return edit;
+}
+
+void EditHistory::inserting(const TextList& changed, int i, const std::string& text) {
+    if (auto edit = startEdit(changed, static_cast<int>(Edit::Kind::Insert), i)) {
+        edit->after = text;
+        add(std::move(*edit));
+    }
 }
 
 void EditHistory::removing(const TextList& changed, int i) {
-    if (replaying_ || cleared_)
-        return;
-    const int id = listId(changed);
-    if (id < 0)
-        return;
-    Edit edit;
-    edit.kind = Edit::Kind::Remove;
-    edit.list = static_cast<std::uint8_t>(id);
-    edit.index = i;
-    edit.before = changed.line(i);
-    add(std::move(edit));
+    if (auto edit = startEdit(changed, static_cast<int>(Edit::Kind::Remove), i)) {
+        edit->before = changed.line(i);
+        add(std::move(*edit));
+    }
 }
 
 void EditHistory::removingMarked(const TextList& changed, const std::vector<bool>& remove) {
-    if (replaying_ || cleared_)
+    auto edit = startEdit(changed, static_cast<int>(Edit::Kind::RemoveMarked), 0);
+    if (!edit)
         return;
-    const int id = listId(changed);
-    if (id < 0)
-        return;
-    Edit edit;
-    edit.kind = Edit::Kind::RemoveMarked;
-    edit.list = static_cast<std::uint8_t>(id);
-    edit.marked = std::make_unique<Marked>();
+    edit->marked = std::make_unique<Marked>();
     const int n = std::min(changed.count(), static_cast<int>(remove.size()));
     for (int i = 0; i < n; ++i) {
         if (remove[static_cast<size_t>(i)]) {
-            edit.marked->indices.push_back(i);
-            edit.marked->texts.push_back(changed.line(i));
+            edit->marked->indices.push_back(i);
+            edit->marked->texts.push_back(changed.line(i));
         }
     }
-    add(std::move(edit));
+    add(std::move(*edit));
 }
 
 void EditHistory::clearing(const TextList& changed) {
@@ -334,84 +327,61 @@ void EditHistory::applyPlace(const Place& from, const Place& to) {
     }
 }
 
-bool EditHistory::undo() {
-    closeStep();
-    if (!canUndo())
-        return false;
-    Step& step = *steps_[done_ - 1];
-    replaying_ = true;
-    for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit) {
-        TextList& lines = list(edit->list);
-        switch (edit->kind) {
-        case Edit::Kind::Replace:
-            lines.replace(edit->index, rebuilt(lines.line(edit->index), edit->prefix, edit->suffix,
-                                               edit->before));
-            break;
-        case Edit::Kind::Insert:
-            lines.remove(edit->index);
-            break;
-        case Edit::Kind::Remove:
-            lines.insert(edit->index, edit->before);
-            break;
-        case Edit::Kind::RemoveMarked:
-            lines.insertAt(edit->marked->indices, edit->marked->texts);
-            break;
-        case Edit::Kind::Unchanged:
+void EditHistory::replayEdit(Edit& edit, bool forward) {
+    TextList& lines = list(edit.list);
+    switch (edit.kind) {
+    case Edit::Kind::Replace:
+        lines.replace(edit.index, rebuilt(lines.line(edit.index), edit.prefix, edit.suffix,
+                                          forward ? edit.after : edit.before));
+        break;
+    case Edit::Kind::Insert:
+        forward ? lines.insert(edit.index, edit.after) : lines.remove(edit.index);
+        break;
+    case Edit::Kind::Remove:
+        forward ? lines.remove(edit.index) : lines.insert(edit.index, edit.before);
+        break;
+    case Edit::Kind::RemoveMarked: {
+        const std::vector<int>& indices = edit.marked->indices;
+        if (!forward) {
+            lines.insertAt(indices, edit.marked->texts);
             break;
         }
+        std::vector<bool> remove(indices.empty() ? 0 : static_cast<size_t>(indices.back()) + 1,
+                                 false);
+        for (int i : indices)
+            remove[static_cast<size_t>(i)] = true;
+        lines.removeMarked(remove);
+        break;
     }
-    if (step.projectName)
-        app_.store.projectName = projectName_ = step.projectName->first;
-    if (step.projectDescription)
-        app_.store.projectDescription = projectDescription_ = step.projectDescription->first;
-    if (step.place)
-        applyPlace(step.place->second, step.place->first);
-    replaying_ = false;
-    --done_;
-    place_ = placeNow();
-    return true;
+    case Edit::Kind::Unchanged:
+        break;
+    }
 }
 
-bool EditHistory::redo() {
+bool EditHistory::replay(bool forward) {
     closeStep();
-    if (!canRedo())
+    if (forward ? !canRedo() : !canUndo())
         return false;
-    Step& step = *steps_[done_];
+    Step& step = *steps_[forward ? done_ : done_ - 1];
     replaying_ = true;
-    for (Edit& edit : step.edits) {
-        TextList& lines = list(edit.list);
-        switch (edit.kind) {
-        case Edit::Kind::Replace:
-            lines.replace(edit.index,
-                          rebuilt(lines.line(edit.index), edit.prefix, edit.suffix, edit.after));
-            break;
-        case Edit::Kind::Insert:
-            lines.insert(edit.index, edit.after);
-            break;
-        case Edit::Kind::Remove:
-            lines.remove(edit.index);
-            break;
-        case Edit::Kind::RemoveMarked: {
-            const std::vector<int>& indices = edit.marked->indices;
-            std::vector<bool> remove(indices.empty() ? 0 : static_cast<size_t>(indices.back()) + 1,
-                                     false);
-            for (int i : indices)
-                remove[static_cast<size_t>(i)] = true;
-            lines.removeMarked(remove);
-            break;
-        }
-        case Edit::Kind::Unchanged:
-            break;
-        }
-    }
+    if (forward)
+        for (Edit& edit : step.edits)
+            replayEdit(edit, true);
+    else
+        for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
+            replayEdit(*edit, false);
+    const auto side = [forward](const auto& values) -> const auto& {
+        return forward ? values.second : values.first;
+    };
     if (step.projectName)
-        app_.store.projectName = projectName_ = step.projectName->second;
+        app_.store.projectName = projectName_ = side(*step.projectName);
     if (step.projectDescription)
-        app_.store.projectDescription = projectDescription_ = step.projectDescription->second;
+        app_.store.projectDescription = projectDescription_ = side(*step.projectDescription);
     if (step.place)
-        applyPlace(step.place->first, step.place->second);
+        forward ? applyPlace(step.place->first, step.place->second)
+                : applyPlace(step.place->second, step.place->first);
     replaying_ = false;
-    ++done_;
+    forward ? ++done_ : --done_;
     place_ = placeNow();
     return true;
 }

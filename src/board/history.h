@@ -41,8 +41,8 @@ public:
     bool canRedo() const { return done_ < steps_.size(); }
     // Replays the last step backwards, or the next one forwards, on the store and the board's
     // place; false when there is none. Nothing of it is recorded.
-    bool undo();
-    bool redo();
+    bool undo() { return replay(false); }
+    bool redo() { return replay(true); }
     // Whether the document is the one saved or opened last.
     bool atCleanStep() const { return clean_ && *clean_ == done_; }
 
@@ -71,6 +71,8 @@ public:
 
 private:
     int listId(const TextList& list) const;
+    // A new edit of the list of that kind (an Edit::Kind), or none while nothing is recorded.
+    std::optional<Edit> startEdit(const TextList& changed, int kind, int index) const;
     TextList& list(int id) const;
     void add(Edit edit);
     void push(std::unique_ptr<Step> step);
@@ -78,6 +80,8 @@ private:
     void dropOldest();
     Place placeNow() const;
     void applyPlace(const Place& from, const Place& to);
+    bool replay(bool forward);
+    void replayEdit(Edit& edit, bool forward);
 
     App& app_;
     std::deque<std::unique_ptr<Step>> steps_;

@@ -54,6 +54,12 @@ void click(App& app, Point p, int shift = 0) {
     canvas_MouseUp(app, kLeft, shift, p.x, p.y);
 }
 
+void drag(App& app, Point from, Point to) {
+    canvas_MouseDown(app, kLeft, 0, from.x, from.y);
+    canvas_MouseMove(app, kLeft, 0, to.x, to.y);
+    canvas_MouseUp(app, kLeft, 0, to.x, to.y);
+}
+
 // Pastes double a plan selected whole: past this size a run would soon keep more than the
 // history holds, and its oldest steps could not be undone.
 bool tooBigToCopyFrom(const App& app) {
@@ -168,11 +174,9 @@ const std::vector<NamedCommand>& commands() {
                  return;
              const Point from = cellMiddle(app, pick(random, app.store.itemList.count()));
              // At times left of or above the board's corner, which shifts every cell.
-             const Point to{static_cast<float>(pick(random, 400) - 80) + 0.25f,
-                            static_cast<float>(pick(random, 300) - 60)};
-             canvas_MouseDown(app, kLeft, 0, from.x, from.y);
-             canvas_MouseMove(app, kLeft, 0, to.x, to.y);
-             canvas_MouseUp(app, kLeft, 0, to.x, to.y);
+             drag(app, from,
+                  {static_cast<float>(pick(random, 400) - 80) + 0.25f,
+                   static_cast<float>(pick(random, 300) - 60)});
          }},
         {"colour",
          [](Run& r, std::mt19937& random) {
@@ -205,11 +209,9 @@ const std::vector<NamedCommand>& commands() {
          [](Run& r, std::mt19937& random) {
              App& app = r.app();
              const Point from = emptyPlace(random, app);
-             const Point to{from.x + static_cast<float>(pick(random, 200) - 100),
-                            from.y + static_cast<float>(pick(random, 160) - 80)};
-             canvas_MouseDown(app, kLeft, 0, from.x, from.y);
-             canvas_MouseMove(app, kLeft, 0, to.x, to.y);
-             canvas_MouseUp(app, kLeft, 0, to.x, to.y);
+             drag(app, from,
+                  {from.x + static_cast<float>(pick(random, 200) - 100),
+                   from.y + static_cast<float>(pick(random, 160) - 80)});
          }},
         {"ctrl+click",
          [](Run& r, std::mt19937& random) {
@@ -226,11 +228,9 @@ const std::vector<NamedCommand>& commands() {
                  return;
              const Point from = cellMiddle(
                  app, cells[static_cast<size_t>(pick(random, static_cast<int>(cells.size())))]);
-             const Point to{from.x + static_cast<float>(pick(random, 300) - 200) + 0.5f,
-                            from.y + static_cast<float>(pick(random, 200) - 130)};
-             canvas_MouseDown(app, kLeft, 0, from.x, from.y);
-             canvas_MouseMove(app, kLeft, 0, to.x, to.y);
-             canvas_MouseUp(app, kLeft, 0, to.x, to.y);
+             drag(app, from,
+                  {from.x + static_cast<float>(pick(random, 300) - 200) + 0.5f,
+                   from.y + static_cast<float>(pick(random, 200) - 130)});
          }},
         {"style the selection",
          [](Run& r, std::mt19937& random) {

@@ -64,7 +64,7 @@ struct EditHistory::Step {
     // The replacements that came back to the text they began with go; true when nothing is
     // left to undo.
     bool settle() {
-        replacementOf.clear();
+        replacementOf = {}; // its room too: a kept step needs none of it
         std::erase_if(edits, [](const Edit& edit) { return edit.kind == Edit::Kind::Unchanged; });
         return edits.empty() && !projectName && !projectDescription;
     }

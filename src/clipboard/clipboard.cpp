@@ -37,6 +37,21 @@ std::vector<int> linksAmong(const Store& store, const std::vector<int>& cells) {
     return links;
 }
 
+// The name without a number suffix " (n)" it ends in, n 2 or more: a copy of "A (2)" is
+// "A (3)", not "A (2) (2)".
+std::string_view withoutSuffix(std::string_view name) {
+    if (!name.ends_with(')'))
+        return name;
+    const size_t open = name.rfind(" (");
+    if (open == std::string_view::npos || open == 0)
+        return name;
+    const std::string_view digits = name.substr(open + 2, name.size() - open - 3);
+    if (digits.empty() || digits.size() > 9 || digits.front() == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos || digits == "1")
+        return name;
+    return name.substr(0, open);
+}
+
 // Names for pasted methods: a name taken in the plan or given earlier in this paste gets the
 // lowest free suffix. Names are only ever added, so the lowest free suffix of a name never goes
 // down, and the search for the next one starts where the last one stopped.
@@ -47,8 +62,9 @@ public:
     std::string take(const std::string& name) {
         std::string given = name;
         if (taken(given)) {
-            int& suffix = nextSuffix_.try_emplace(name, 2).first->second;
-            while (taken(given = name + " (" + std::to_string(suffix) + ")"))
+            const std::string base(withoutSuffix(name));
+            int& suffix = nextSuffix_.try_emplace(base, 2).first->second;
+            while (taken(given = base + " (" + std::to_string(suffix) + ")"))
                 ++suffix;
             ++suffix;
         }

@@ -31,7 +31,7 @@ enum class PasteOutcome { Pasted, NotMethods, Broken };
 // Reads text as clipboard/methodstext.h says. Methods: every method becomes a new cell, the
 // group's smallest positionX and positionY at (x, y) and every cell in its place relative to
 // the others; a name taken in the plan, or earlier in the same paste, gets the lowest free
-// suffix " (2)", " (3)", ... added to it as it stands ("A (2)" becomes "A (2) (2)"). Links
+// suffix " (2)", " (3)", ..., counted on from a suffix it has ("A (2)" becomes "A (3)"). Links
 // whose two ends are pasted methods follow the new names (when two pasted methods had one
 // name, the later, as the board finds names); other links are left out, and a link the plan
 // already has is not added again. The pasted cells become the selection, the last of them

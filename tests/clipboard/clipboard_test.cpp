@@ -120,13 +120,15 @@ private slots:
     }
 
     // Names taken in the plan ("A", "A (2)", "B") or earlier in the paste get the lowest free
-    // suffix, added to the name as it stands.
+    // suffix; a name that carries one already counts on from it.
     void clashingNamesGetFreeSuffixes_data() {
         QTest::addColumn<QStringList>("pasted");
         QTest::addColumn<QStringList>("given");
         QTest::newRow("taken once") << QStringList{"B"} << QStringList{"B (2)"};
         QTest::newRow("taken with its (2)") << QStringList{"A"} << QStringList{"A (3)"};
-        QTest::newRow("a name carrying (2)") << QStringList{"A (2)"} << QStringList{"A (2) (2)"};
+        QTest::newRow("a name carrying (2)") << QStringList{"A (2)"} << QStringList{"A (3)"};
+        QTest::newRow("no number in the brackets")
+            << QStringList{"A (2)", "f (x)", "f (x)"} << QStringList{"A (3)", "f (x)", "f (x) (2)"};
         QTest::newRow("twice in the paste") << QStringList{"C", "C"} << QStringList{"C", "C (2)"};
         QTest::newRow("taken and twice") << QStringList{"A", "A"} << QStringList{"A (3)", "A (4)"};
         QTest::newRow("paste takes a suffix first")

@@ -14,7 +14,12 @@ void deleteCells(App& app, const std::vector<int>& cells) {
             any = remove[static_cast<size_t>(i)] = true;
     if (!any)
         return;
-    store.removeMethods(remove);
+    // One cell goes by the single removal, which the name index and the parsed boxes follow
+    // in place; several in one pass over each list.
+    if (cells.size() == 1)
+        store.removeMethod(cells.front());
+    else
+        store.removeMethods(remove);
     app.state.selectedCell = -1;
     app.state.alsoSelectedCells.clear();
     redrawAll(app);

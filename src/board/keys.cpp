@@ -71,27 +71,16 @@ void setFillStyle(App& app, std::int32_t fillStyle) {
 
 // Several cells are asked about once, by their number; one cell by its name.
 void deleteSelectedCells(App& app) {
-    State& s = app.state;
-    Store& store = app.store;
     const std::vector<int> cells = selectedPlanCells(app);
-    if (cells.size() > 1) {
-        if (confirmDeletion(app, "Vil du slette de " + std::to_string(cells.size()) +
-                                     " valgte metodene?"))
-            deleteCells(app, cells);
-        return;
-    }
     if (cells.empty())
         return;
-    const int i = cells.front();
-    const std::string name = getTagValue(store.itemList.line(i), "methodName");
-    if (confirmDeletion(app, "Er du sikker på at du vil slette '" + name + "'?")) {
-        store.removeMethod(i);
-        s.selectedCell = -1;
-        s.alsoSelectedCells.clear();
-        // The redraw also drops the links that named the removed method.
-        redrawAll(app);
-        s.markModified();
-    }
+    const std::string question =
+        cells.size() > 1
+            ? "Vil du slette de " + std::to_string(cells.size()) + " valgte metodene?"
+            : "Er du sikker på at du vil slette '" +
+                  getTagValue(app.store.itemList.line(cells.front()), "methodName") + "'?";
+    if (confirmDeletion(app, question))
+        deleteCells(app, cells);
 }
 
 // The named entry points below find their key by the name of their menu item.

@@ -158,9 +158,7 @@ struct CheckedSelection {
 
 std::optional<CheckedSelection> checkedSelection(App& app, const std::string& notDone) {
     CheckedSelection selection;
-    selection.cells = selectedCells(app.state);
-    const int count = app.store.itemList.count();
-    std::erase_if(selection.cells, [count](int i) { return i < 0 || i >= count; });
+    selection.cells = selectedPlanCells(app);
     if (selection.cells.empty())
         return selection;
     selection.text = methodsProjectText(app, selection.cells);

@@ -6,7 +6,7 @@
 
 #include <QTest>
 #include <functional>
-#include <optional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -282,7 +282,9 @@ private slots:
         // states[k]: the file after k steps; at is the step the document stands at.
         std::vector<std::string> states{r.file()};
         size_t at = 0;
-        std::optional<size_t> saved = 0;
+        // The step of the last save; kNone once that step is undone and overwritten.
+        constexpr size_t kNone = std::numeric_limits<size_t>::max();
+        size_t saved = 0;
         const auto act = [&](const std::function<void()>& action) {
             const UserAction userAction(app);
             action();
@@ -322,8 +324,8 @@ private slots:
                 states.resize(at + 1);
                 states.push_back(after);
                 ++at;
-                if (saved && *saved >= at)
-                    saved.reset();
+                if (saved != kNone && saved >= at)
+                    saved = kNone;
                 QVERIFY2(!app.state.isSaved, what.c_str());
                 // Taken back and done again at once, the step gives the same bytes.
                 act([&] { undoLastStep(app); });

@@ -30,6 +30,7 @@ struct App {
     struct Windows {
         std::function<void()> openMethodEditor; // fresh, for selectedCell or a new method
         std::function<void()> showMethodInfo;   // of the selected method
+        std::function<void()> showCellMenu;     // what can be done with the selected cell
     } windows;
 
     // The current project file as this program last read or wrote it, so that a save can tell

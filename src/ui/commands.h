@@ -21,5 +21,17 @@ void connectDialogCommands(MainWindow& window, App& app);
 // Undo and redo, which keeps the history from here on, cut, copy, paste, duplicate and select
 // all, each greyed while it cannot act.
 void connectEditCommands(MainWindow& window, App& app);
+// The find bar and the find items of the view menu.
+void connectFindCommands(MainWindow& window, App& app);
+// The overview of the whole board and its item in the view menu.
+void connectOverview(MainWindow& window, App& app);
+// The menu of the selected cell, opened from the keyboard.
+void connectCellMenu(MainWindow& window, App& app);
+// The plans opened or saved last, in the file menu.
+void connectRecentPlans(MainWindow& window, App& app);
+// The status bar below the board.
+void connectStatusBar(MainWindow& window, App& app);
+// The board's cells as assistive technology sees them.
+void connectAccessibility(MainWindow& window, App& app);
 
 } // namespace virlo

@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -30,23 +32,48 @@ int twipsToPixels(int twips, double dpi) {
 MainWindow::MainWindow(App& app, QtToolkit& toolkit) : app_(app), toolkit_(toolkit) {
     setObjectName("main");
     setWindowTitle("Virlo");
-    auto* client = new QWidget(this);
-    client->setObjectName("clientArea");
-    client->setAutoFillBackground(true);
-    setCentralWidget(client);
-    board_ = new BoardWidget(app.canvas, client);
+    auto* central = new QWidget(this);
+    central->setObjectName("mainArea");
+    column_ = new QVBoxLayout(central);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    client_ = new QWidget(central);
+    client_->setObjectName("clientArea");
+    client_->setAutoFillBackground(true);
+    column_->addWidget(client_, 1);
+    setCentralWidget(central);
+    statusBar()->setObjectName("statusBar");
+    board_ = new BoardWidget(app.canvas, client_);
     board_->move(0, 0);
     setFocusProxy(board_);
-    client->setFocusProxy(board_);
+    central->setFocusProxy(board_);
+    client_->setFocusProxy(board_);
     buildMenus();
     setAcceptDrops(true);
     toolkit_.setMainWindow(this);
+    fitToStartClientArea();
+}
 
-    int w = twipsToPixels(kClientWidthTwips, logicalDpiX());
-    int h = twipsToPixels(kClientHeightTwips, logicalDpiY());
-    resize(w, h + menuBar()->sizeHint().height());
-    client->resize(w, h);
+void MainWindow::fitToStartClientArea() {
+    const int w = twipsToPixels(kClientWidthTwips, logicalDpiX());
+    const int h = twipsToPixels(kClientHeightTwips, logicalDpiY());
+    int below = statusBar()->isHidden() ? 0 : statusBar()->sizeHint().height();
+    for (int i = 1; i < column_->count(); ++i)
+        if (QWidget* bar = column_->itemAt(i)->widget(); bar && !bar->isHidden())
+            below += bar->sizeHint().height();
+    resize(w, h + menuBar()->sizeHint().height() + below);
+    client_->resize(w, h);
     board_->resize(w, h);
+}
+
+void MainWindow::addBottomBar(QWidget* bar) {
+    bar->setParent(centralWidget());
+    column_->addWidget(bar, 0);
+}
+
+QMenu* MainWindow::submenu(const std::string& name) const {
+    QAction* action = item(name);
+    return action ? action->menu() : nullptr;
 }
 
 void MainWindow::buildMenus() {
@@ -56,14 +83,14 @@ void MainWindow::buildMenus() {
         const MenuEntry& e = tree[i];
         QString caption = QString::fromUtf8(e.caption);
         open.resize(static_cast<size_t>(e.depth));
-        bool opensSubmenu = i + 1 < tree.size() && tree[i + 1].depth > e.depth;
         QAction* action = nullptr;
-        if (opensSubmenu) {
+        if (opensSubmenu(i)) {
             QMenu* menu =
                 e.depth == 0 ? menuBar()->addMenu(caption) : open.back()->addMenu(caption);
             menu->setObjectName(e.name);
             action = menu->menuAction();
-            open.push_back(menu);
+            if (!e.opensSubmenu)
+                open.push_back(menu);
         } else {
             if (e.separatorBefore)
                 open.back()->addSeparator();

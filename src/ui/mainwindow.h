@@ -11,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QVBoxLayout;
 
 namespace virlo {
 
@@ -24,7 +25,17 @@ public:
     MainWindow(App& app, QtToolkit& toolkit);
 
     BoardWidget* board() const { return board_; }
+    // The client area the board lies in; the bars along the bottom edge stand below it.
+    QWidget* clientArea() const { return client_; }
     QAction* item(const std::string& name) const;
+    // The submenu of that item, or null.
+    QMenu* submenu(const std::string& name) const;
+    // Puts a bar along the bottom edge of the window, between the client area and the status
+    // bar; it takes its room from the client area while it is shown.
+    void addBottomBar(QWidget* bar);
+    // Sizes the window so that its client area is the one the program starts with, whatever
+    // the menu bar, the status bar and the bottom bars shown take.
+    void fitToStartClientArea();
     // Connects a menu item to its command and makes it available.
     void setCommand(const std::string& name, std::function<void()> command);
     // Asked before the window closes; false keeps it open.
@@ -52,6 +63,8 @@ private:
     App& app_;
     QtToolkit& toolkit_;
     BoardWidget* board_ = nullptr;
+    QWidget* client_ = nullptr;
+    QVBoxLayout* column_ = nullptr; // the client area above the bottom bars
     std::map<std::string, QAction*> items_;
     std::function<bool()> closingQuestion_;
     std::function<void(const std::string& path)> dropCommand_;

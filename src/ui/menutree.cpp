@@ -7,6 +7,8 @@ constexpr MenuEntry kMenuTree[] = {
     {0, "filemenu", "&Fil", "", false},
     {1, "newproject", "&Nytt prosjekt", "Ctrl+N", false},
     {1, "openproject", "&Åpne", "Ctrl+O", false},
+    // The plans opened or saved last, filled each time the submenu opens.
+    {1, "recentMenu", "N&ylig brukte", "", false, "", false, true},
     {1, "saveProject", "&Lagre", "Ctrl+S", false},
     {1, "saveProjectAs", "Lagre &som...", "F12", false},
     {1, "nuttinelse", "-------------------", "", true},
@@ -53,6 +55,12 @@ constexpr MenuEntry kMenuTree[] = {
     {1, "pasteMenu", "&Lim inn", "Ctrl+V", false, "Shift+Ins"},
     {1, "duplicateMenu", "&Dupliser", "Ctrl+D", false},
     {1, "selectAllMenu", "M&erk alle", "Ctrl+A", false, "", true},
+    // Finding the way on the board.
+    {0, "viewmenu", "&Vis", "", false},
+    {1, "findMenu", "&Finn metode…", "Ctrl+F", false},
+    {1, "findNextMenu", "Finn &neste", "F3", false},
+    {1, "findPreviousMenu", "Finn forri&ge", "Shift+F3", false},
+    {1, "overviewMenu", "&Oversikt", "Ctrl+Shift+O", false, "", true},
     {0, "helpmenu", "&Hjelp", "", false},
     {1, "aboutmenu", "&Om...", "F1", false},
 };
@@ -61,6 +69,12 @@ constexpr MenuEntry kMenuTree[] = {
 
 std::span<const MenuEntry> menuTree() {
     return kMenuTree;
+}
+
+bool opensSubmenu(size_t i) {
+    const auto tree = menuTree();
+    return i < tree.size() &&
+           (tree[i].opensSubmenu || (i + 1 < tree.size() && tree[i + 1].depth > tree[i].depth));
 }
 
 } // namespace virlo

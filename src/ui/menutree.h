@@ -2,6 +2,7 @@
 // shortcut keys, and the items that are never available.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 namespace virlo {
@@ -14,8 +15,11 @@ struct MenuEntry {
     bool neverAvailable;
     const char* moreShortcuts = ""; // further keys for the same item, "|" between them
     bool separatorBefore = false;   // a separator bar stands above the item
+    bool opensSubmenu = false;      // a submenu whose items are made as it opens
 };
 
 std::span<const MenuEntry> menuTree();
+// Whether entry i of the tree opens a submenu: one with items below it, or one filled as it opens.
+bool opensSubmenu(size_t i);
 
 } // namespace virlo

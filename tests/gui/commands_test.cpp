@@ -295,11 +295,6 @@ QWidget* openSecondary(Program& p, const QString& window) {
     return nullptr;
 }
 
-bool opensSubmenu(size_t i) {
-    auto tree = menuTree();
-    return i + 1 < tree.size() && tree[i + 1].depth > tree[i].depth;
-}
-
 } // namespace
 
 class CommandsTest : public QObject {

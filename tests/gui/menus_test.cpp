@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(w.objectName(), "main");
         QCOMPARE(w.windowTitle(), "Virlo");
         const double dpi = w.logicalDpiX();
-        QWidget* client = w.centralWidget();
+        QWidget* client = w.clientArea();
         QCOMPARE(client->width(), twipsToPixels(14505, dpi));
         QCOMPARE(client->height(), twipsToPixels(9840, dpi));
         QWidget* board = w.findChild<QWidget*>("canvas");
@@ -72,6 +72,10 @@ private slots:
                               << "&Åpne"
                               << "Ctrl+O"
                               << "filemenu";
+        QTest::newRow("recent") << "recentMenu"
+                                << "N&ylig brukte"
+                                << ""
+                                << "filemenu";
         QTest::newRow("save") << "saveProject"
                               << "&Lagre"
                               << "Ctrl+S"
@@ -248,6 +252,26 @@ private slots:
                                     << "M&erk alle"
                                     << "Ctrl+A"
                                     << "toolsmenu";
+        QTest::newRow("view") << "viewmenu"
+                              << "&Vis"
+                              << ""
+                              << "";
+        QTest::newRow("find") << "findMenu"
+                              << "&Finn metode…"
+                              << "Ctrl+F"
+                              << "viewmenu";
+        QTest::newRow("find next") << "findNextMenu"
+                                   << "Finn &neste"
+                                   << "F3"
+                                   << "viewmenu";
+        QTest::newRow("find previous") << "findPreviousMenu"
+                                       << "Finn forri&ge"
+                                       << "Shift+F3"
+                                       << "viewmenu";
+        QTest::newRow("overview") << "overviewMenu"
+                                  << "&Oversikt"
+                                  << "Ctrl+Shift+O"
+                                  << "viewmenu";
         QTest::newRow("help") << "helpmenu"
                               << "&Hjelp"
                               << ""
@@ -293,7 +317,7 @@ private slots:
         QCOMPARE(shown, expected);
     }
 
-    // Separator bars stand before Angre, Klipp ut and Merk alle only; the dash items are
+    // Separator bars stand before Angre, Klipp ut, Merk alle and Oversikt only; the dash items are
     // ordinary items.
     void separatorsStandBeforeUndoCutAndSelectAll() {
         test::GuiApp gui;
@@ -309,7 +333,7 @@ private slots:
             }
         }
         after.sort();
-        QCOMPARE(after, QStringList({"cutMenu", "selectAllMenu", "undoMenu"}));
+        QCOMPARE(after, QStringList({"cutMenu", "overviewMenu", "selectAllMenu", "undoMenu"}));
     }
 
     // The letter alone chooses an item of an open menu, so no two items of one menu (nor two

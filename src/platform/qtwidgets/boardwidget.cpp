@@ -59,6 +59,22 @@ int BoardWidget::keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers) {
     switch (qtKey) {
     case Qt::Key_Delete:
         return kDelete;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: // Shift+Tab, which arrives with Shift
+        return kTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kEnter;
+    case Qt::Key_Left:
+        return kLeftArrow;
+    case Qt::Key_Up:
+        return kUpArrow;
+    case Qt::Key_Right:
+        return kRightArrow;
+    case Qt::Key_Down:
+        return kDownArrow;
+    case Qt::Key_Menu:
+        return kMenuKey;
     default:
         return 0;
     }

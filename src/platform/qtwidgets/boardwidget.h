@@ -34,7 +34,8 @@ public:
     QPointF toBoard(const QPointF& pixel) const;
 
     // Key codes of the board's key-down handler (Delete 46, F5 116, main-row digits 49..57,
-    // letters 65..90); 0 for keys it does not know, the keypad digits among them.
+    // letters 65..90, F1..F12 112..123, Tab 9, Enter 13, the arrows 37..40, the menu key 93);
+    // 0 for keys it does not know, the keypad digits among them.
     static int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
     static int modifierSetOf(Qt::KeyboardModifiers modifiers);
     static int buttonSetOf(Qt::MouseButtons buttons);

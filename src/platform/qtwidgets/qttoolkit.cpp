@@ -173,9 +173,9 @@ void QtToolkit::repaintMainWindow() {
 }
 
 ClientArea QtToolkit::mainClientArea() const {
-    if (!mainWindow_ || !mainWindow_->centralWidget())
+    QWidget* client = mainWindow_ ? mainWindow_->findChild<QWidget*>("clientArea") : nullptr;
+    if (!client)
         return {};
-    QWidget* client = mainWindow_->centralWidget();
     double ppm = client->logicalDpiX() / 25.4;
     return {static_cast<float>(client->width() / ppm), static_cast<float>(client->height() / ppm)};
 }

@@ -1,0 +1,66 @@
+#include "bigplan.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "files/projectcommands.h"
+#include "files/projectfile.h"
+#include "plangen.h"
+#include "startup/startup.h"
+#include "support/scriptedtoolkit.h"
+#include "ui/commands.h"
+
+namespace virlo::bench {
+namespace {
+
+std::string writtenPlan(int methods) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("virlo-navigation-" + std::to_string(methods) + ".vlp"))
+                                 .string();
+    QtTextMetrics metrics;
+    test::ScriptedToolkit toolkit;
+    App app{toolkit, metrics};
+    generatePlan(app, methods);
+    const std::filesystem::path file(path);
+    writeProjectFile(app, file.filename().string(), file.parent_path().string() + "/");
+    return path;
+}
+
+} // namespace
+
+void untilIdle() {
+    QEventLoop loop;
+    const QMetaObject::Connection waiting =
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, &loop, [&] { loop.quit(); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(waiting);
+}
+
+BigPlanWindow& bigPlanWindow(int methods) {
+    static std::map<int, std::unique_ptr<BigPlanWindow>> made;
+    auto& p = made[methods];
+    if (!p) {
+        const std::string plan = writtenPlan(methods);
+        p = std::make_unique<BigPlanWindow>();
+        connectCommands(p->window, p->app);
+        p->window.show();
+        const std::filesystem::path programDir =
+            std::filesystem::temp_directory_path() / "virlo-navigation-program";
+        std::filesystem::create_directories(programDir);
+        StartupEnvironment env;
+        env.programPath = (programDir / "virlo").string();
+        startUp(p->app, env);
+        openProjectFile(p->app, plan);
+        untilIdle();
+    }
+    return *p;
+}
+
+} // namespace virlo::bench

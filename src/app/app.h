@@ -40,6 +40,10 @@ struct App {
         FileStamp stamp;
     } currentFileStamp;
 
+    // Told the full path of a plan just opened or saved, for the list of plans used last; set
+    // by the window layer, so logic tests keep no list.
+    std::function<void(const std::string& path)> planOpenedOrSaved;
+
     // A project file is being opened (see app/openprogress.h).
     bool openingFile = false;
 

@@ -68,10 +68,17 @@ bool mayOverwriteCurrentFile(App& app) {
            Answer::Yes;
 }
 
+// The plan at path is now what the user works on, read or written in full.
+void tellOpenedOrSaved(App& app, const std::string& path) {
+    if (app.planOpenedOrSaved)
+        app.planOpenedOrSaved(path);
+}
+
 SaveOutcome written(App& app) {
     const State& s = app.state;
     const std::string path = s.currentFileFolder + s.currentFileName;
     rememberStamp(app, path, fileStamp(path));
+    tellOpenedOrSaved(app, path);
     removeRecoveryCopy();
     return SaveOutcome::Written;
 }
@@ -125,6 +132,9 @@ void becomeCurrentProjectFile(App& app, const std::string& fullPath, const FileS
     app.state.currentFileName = fileNameOf(fullPath);
     app.state.currentFileFolder = directoryOf(fullPath);
     rememberStamp(app, fullPath, stamp);
+    // A name that named no file opens an empty plan, which is in no file to go back to.
+    if (stamp.exists)
+        tellOpenedOrSaved(app, fullPath);
 }
 
 bool openProjectFile(App& app, const std::string& fullPath) {

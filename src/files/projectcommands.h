@@ -43,7 +43,7 @@ bool openProjectDialog(App& app);
 bool openProjectFile(App& app, const std::string& fullPath);
 // The plan at fullPath, read just now with stamp taken before the read, becomes the current
 // project file: "Lagre" writes it back in place, asking first when another program wrote it
-// since.
+// since. Like every plan saved, it is told to app.planOpenedOrSaved.
 void becomeCurrentProjectFile(App& app, const std::string& fullPath, const FileStamp& stamp);
 
 // A project file dropped on the main window: opened as "Åpne" opens the chosen file, after

@@ -129,10 +129,20 @@ void selectBand(App& app, float x, float y) {
         clearLinkSelection(app);
 }
 
-// Every selected cell moves by the pointer's distance from the press. A drop left of or above
-// the board's origin shifts every cell back to a margin of 10, once, from the cell that went
-// furthest, and moves the board so the cells stay where the user sees them.
+// Every selected cell moves by the pointer's distance from the press.
 void dropSelection(App& app, float x, float y) {
+    State& s = app.state;
+    moveSelectedCells(app, s.dragStartX, s.dragStartY, x, y);
+    app.toolkit.processPendingEvents();
+    app.canvas.hideDemoRectangle();
+    redrawAll(app); // which begins by clearing the board
+    s.dragStartX = 0;
+    s.dragStartY = 0;
+}
+
+} // namespace
+
+void moveSelectedCells(App& app, float fromX, float fromY, float toX, float toY) {
     State& s = app.state;
     TextList& items = app.store.itemList;
     const std::vector<int> cells = selectedPlanCells(app);
@@ -140,8 +150,8 @@ void dropSelection(App& app, float x, float y) {
     float minY = std::numeric_limits<float>::infinity();
     for (int i : cells) {
         const std::string& item = items.line(i);
-        const float newX = x + numberField(item, "positionX") - s.dragStartX;
-        const float newY = y + numberField(item, "positionY") - s.dragStartY;
+        const float newX = toX + numberField(item, "positionX") - fromX;
+        const float newY = toY + numberField(item, "positionY") - fromY;
         items.replace(i, setTagValue(items.line(i), "positionX", numberText(newX)));
         items.replace(i, setTagValue(items.line(i), "positionY", numberText(newY)));
         minX = std::min(minX, newX);
@@ -158,14 +168,7 @@ void dropSelection(App& app, float x, float y) {
         moveAllCells(app, 0, 10 - minY);
         app.canvas.setTop(minY + 10);
     }
-    app.toolkit.processPendingEvents();
-    app.canvas.hideDemoRectangle();
-    redrawAll(app); // which begins by clearing the board
-    s.dragStartX = 0;
-    s.dragStartY = 0;
 }
-
-} // namespace
 
 void canvas_MouseDown(App& app, int button, int shift, float x, float y) {
     // Another button pressed during a drag or a band is no press of its own: it goes on.

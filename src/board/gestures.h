@@ -19,6 +19,12 @@ void canvas_MouseUp(App& app, int button, int shift, float x, float y);
 inline constexpr float kWheelStepMm = 10; // window units per notch
 void canvas_MouseWheel(App& app, int shift, int notchesX, int notchesY);
 
+// Every selected cell moves by the distance from (fromX, fromY) to (toX, toY), as a drop moves
+// them. A cell left of or above the board's origin shifts every cell back to a margin of 10,
+// once, from the cell that went furthest, and moves the board so the cells stay where the user
+// sees them. Marks the project modified when a cell moved; draws nothing.
+void moveSelectedCells(App& app, float fromX, float fromY, float toX, float toY);
+
 // Appends the link source → target unless it links a cell to itself or already exists. Every
 // attempt between two different cells marks the project modified.
 void addLink(App& app, int source, int target);

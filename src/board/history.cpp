@@ -52,11 +52,21 @@ struct EditHistory::Step {
 
     void add(Edit edit) {
         bytes += edit.bytes();
+        edits.push_back(std::move(edit));
+        noteReplacement(edits.size() - 1);
+    }
+    void noteReplacement(size_t k) {
+        const Edit& edit = edits[k];
         if (edit.kind == Edit::Kind::Replace)
-            replacementOf[lineKey(edit.list, edit.index)] = edits.size();
+            replacementOf[lineKey(edit.list, edit.index)] = k;
         else
             replacementOf.clear();
-        edits.push_back(std::move(edit));
+    }
+    // A kept step taken up again finds its replacements again, so that lines set once more
+    // merge into them.
+    void reopen() {
+        for (size_t k = 0; k < edits.size(); ++k)
+            noteReplacement(k);
     }
     static std::uint64_t lineKey(int list, int index) {
         return static_cast<std::uint64_t>(list) << 32 | static_cast<std::uint32_t>(index);
@@ -245,9 +255,12 @@ void EditHistory::startAfresh() {
     projectDescription_ = app_.store.projectDescription;
     changeCount_ = app_.state.changeCount;
     place_ = placeNow();
+    joinableAction_ = 0;
+    joinAsked_ = false;
 }
 
 void EditHistory::actionBegins() {
+    ++actionCount_;
     // A project begun or opened outside any action (at start-up) has its history from here.
     if (cleared_)
         startAfresh();
@@ -278,15 +291,42 @@ void EditHistory::closeStep() {
         changeCount_ = app_.state.changeCount;
     }
     const Place now = placeNow();
-    if (!step.settle()) {
+    const bool kept = !step.settle();
+    if (kept) {
         if (now != place_)
             step.place = {place_, now};
         push(std::move(pending_));
         pending_ = std::make_unique<Step>();
     }
     place_ = now;
+    joinableAction_ = kept && joinAsked_ ? actionCount_ : 0;
+    joinAsked_ = false;
     if (app_.state.isSaved)
         clean_ = done_;
+}
+
+void EditHistory::joinPreviousStep() {
+    joinAsked_ = true;
+    // A save the last boundary has not seen yet counts as well: the joined step would take the
+    // saved document with it.
+    if (joinableAction_ == 0 || joinableAction_ + 1 != actionCount_ || done_ == 0 ||
+        done_ != steps_.size() || atCleanStep() || app_.state.isSaved || !pending_->edits.empty() ||
+        cleared_)
+        return;
+    // The texts a step holds are compared at its end with what the last boundary saw; a step
+    // with them stays whole rather than lose where they began.
+    if (steps_.back()->projectName || steps_.back()->projectDescription)
+        return;
+    std::unique_ptr<Step> step = std::move(steps_.back());
+    steps_.pop_back();
+    --done_;
+    bytes_ -= step->bytes;
+    // The joined step moves the board from where the first of them found it.
+    if (step->place)
+        place_ = step->place->first;
+    step->place.reset();
+    step->reopen();
+    pending_ = std::move(step);
 }
 
 void EditHistory::push(std::unique_ptr<Step> step) {

@@ -36,6 +36,10 @@ public:
     void closeStep();
     // An outermost user action begins.
     void actionBegins();
+    // Asked inside an action before it changes anything: what it changes joins the newest
+    // step, when the action just before made that step and asked this too, nothing has been
+    // undone since and it is not the saved document. A run of nudges is so undone at once.
+    void joinPreviousStep();
 
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < steps_.size(); }
@@ -96,6 +100,11 @@ private:
     std::string projectDescription_;
     std::uint64_t changeCount_ = 0;
     Place place_;
+    // Outermost actions begun so far; the one whose step a next action may join (0: none);
+    // whether the action under way asked to join.
+    std::uint64_t actionCount_ = 0;
+    std::uint64_t joinableAction_ = 0;
+    bool joinAsked_ = false;
 };
 
 // The history of app, or null when none is kept (tests and the exporter keep none).

@@ -1,11 +1,15 @@
 #include "board/keys.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/app.h"
 #include "board/cell.h"
 #include "board/cellcommands.h"
+#include "board/methodeditor.h"
+#include "board/navigation.h"
+#include "board/nudge.h"
 #include "board/redraw/redraw.h"
 #include "board/selection.h"
 #include "board/stylekeys.h"
@@ -69,20 +73,6 @@ void setFillStyle(App& app, std::int32_t fillStyle) {
         s.markModified();
 }
 
-// Several cells are asked about once, by their number; one cell by its name.
-void deleteSelectedCells(App& app) {
-    const std::vector<int> cells = selectedPlanCells(app);
-    if (cells.empty())
-        return;
-    const std::string question =
-        cells.size() > 1
-            ? "Vil du slette de " + std::to_string(cells.size()) + " valgte metodene?"
-            : "Er du sikker på at du vil slette '" +
-                  getTagValue(app.store.itemList.line(cells.front()), "methodName") + "'?";
-    if (confirmDeletion(app, question))
-        deleteCells(app, cells);
-}
-
 // The named entry points below find their key by the name of their menu item.
 void applyMenuItem(App& app, std::string_view menuItem) {
     for (const StyleKey& key : styleKeys())
@@ -119,7 +109,25 @@ int lowerOf(int c) {
     return c;
 }
 
+// The selected cell, when it is a line of the plan.
+bool cellSelected(const App& app) {
+    return selects(app.state.selectedCell, app.store.itemList);
+}
+
 } // namespace
+
+void deleteSelectedCells(App& app) {
+    const std::vector<int> cells = selectedPlanCells(app);
+    if (cells.empty())
+        return;
+    const std::string question =
+        cells.size() > 1
+            ? "Vil du slette de " + std::to_string(cells.size()) + " valgte metodene?"
+            : "Er du sikker på at du vil slette '" +
+                  getTagValue(app.store.itemList.line(cells.front()), "methodName") + "'?";
+    if (confirmDeletion(app, question))
+        deleteCells(app, cells);
+}
 
 void canvas_KeyDown(App& app, int keyCode, int shift) {
     State& s = app.state;
@@ -146,6 +154,25 @@ void canvas_KeyDown(App& app, int keyCode, int shift) {
 
     if (const StyleKey* key = styleKeyFor(keyCode, shift))
         applyStyleKey(app, *key);
+
+    const std::optional<Direction> arrow = arrowDirection(keyCode);
+    if (arrow && shift == 0)
+        arrowToCell(app, *arrow);
+    if (arrow && shift == kShift)
+        nudgeSelection(app, *arrow);
+
+    if (keyCode == kTab && (shift == 0 || shift == kShift))
+        tabToCell(app, shift == kShift);
+
+    // F2 and Enter edit the selected method as a double click on it does; with nothing
+    // selected they do nothing, where a double click on empty board would add a method.
+    if ((keyCode == kF2 || keyCode == kEnter) && shift == 0 && cellSelected(app))
+        openMethodEditor(app);
+
+    const bool menuKey =
+        (keyCode == kMenuKey && shift == 0) || (keyCode == kF10 && shift == kShift);
+    if (menuKey && cellSelected(app) && app.windows.showCellMenu)
+        app.windows.showCellMenu();
 }
 
 void canvas_KeyPress(App& app, int charCode) {

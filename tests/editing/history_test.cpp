@@ -1,6 +1,6 @@
 // The history's bounds and the state around its steps: what a step keeps, how many steps and
-// how much memory the history holds, the board's place after a shifting drop, and the projects
-// that start it afresh.
+// how much memory the history holds, the board's place after a shifting drop, the projects
+// that start it afresh, and a run of nudges joined into one step.
 
 #include <QTest>
 #include <string>
@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "board/gestures.h"
 #include "board/history.h"
+#include "board/hittest.h"
 #include "board/keys.h"
 #include "board/programinfo.h"
 #include "board/redraw/redraw.h"
@@ -60,6 +61,10 @@ struct Program {
     void selectOnly(int i) {
         app().state.selectedCell = i;
         app().state.alsoSelectedCells.clear();
+    }
+    // Shift with an arrow key on the board.
+    void nudge(int arrowKey) {
+        act([&] { canvas_KeyDown(app(), arrowKey, kShift); });
     }
 
     test::TestApp t;
@@ -187,6 +192,96 @@ private slots:
         p.act([&] { undoLastStep(p.app()); });
         QCOMPARE(p.app().store.itemList.count(), 1);
         QCOMPARE(p.app().store.getLongDescription(0), "");
+    }
+
+    // Three nudges of two cells are undone at once, and the step they make holds one position
+    // edit per cell, as one nudge's does.
+    void aRunOfNudgesIsOneStep() {
+        Program p;
+        p.nudge(kRightArrow); // nothing selected: nothing moves
+        QCOMPARE(p.history().stepCount(), size_t{0});
+        p.app().state.selectedCell = 1;
+        p.app().state.alsoSelectedCells = {2};
+        p.nudge(kRightArrow);
+        const size_t afterOne = p.history().memoryBytes();
+        p.nudge(kRightArrow);
+        QCOMPARE(p.history().memoryBytes(), afterOne);
+        p.nudge(kDownArrow);
+        QCOMPARE(p.positionX(1), 80.f);
+        QCOMPARE(p.positionX(2), 120.f);
+        QCOMPARE(p.history().stepCount(), size_t{1});
+
+        p.act([&] { undoLastStep(p.app()); });
+        QCOMPARE(p.positionX(1), 60.f);
+        QCOMPARE(p.positionX(2), 100.f);
+        QCOMPARE(getTagValue(p.app().store.itemList.line(1), "positionY"), " 20");
+        QVERIFY(!p.history().canUndo());
+        p.act([&] { redoNextStep(p.app()); });
+        QCOMPARE(p.positionX(1), 80.f);
+        QCOMPARE(getTagValue(p.app().store.itemList.line(1), "positionY"), " 30");
+    }
+
+    void aNudgeAfterSomethingElseStartsAStep_data() {
+        // Whether the project counts as saved back at the first nudge; -1: not looked at, as a
+        // save outside any action is seen by the history only at the next boundary.
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("another key") << "key" << 0;
+        QTest::newRow("a click") << "click" << 0;
+        QTest::newRow("a menu command") << "command" << 0;
+        QTest::newRow("a save") << "save" << 1;
+        QTest::newRow("a save outside any action") << "quiet save" << -1;
+    }
+    void aNudgeAfterSomethingElseStartsAStep() {
+        QFETCH(QString, between);
+        QFETCH(int, saved);
+        Program p;
+        p.selectOnly(1);
+        p.nudge(kRightArrow);
+        if (between == "key") {
+            p.act([&] { canvas_KeyDown(p.app(), kUpArrow, 0); }); // no cell that way
+        } else if (between == "click") {
+            const Box box = drawnCellBox(p.app(), 1);
+            p.act([&] { canvas_MouseDown(p.app(), kLeft, 0, box.x1 + 2, box.y1 + 2); });
+            p.act([&] { canvas_MouseUp(p.app(), kLeft, 0, box.x1 + 2, box.y1 + 2); });
+        } else if (between == "command") {
+            p.act([] {});
+        } else if (between == "save") {
+            p.act([&] { p.app().state.isSaved = true; });
+        } else {
+            p.app().state.isSaved = true;
+        }
+        QCOMPARE(p.app().state.selectedCell, 1);
+        p.nudge(kRightArrow);
+        QCOMPARE(p.positionX(1), 80.f);
+        QCOMPARE(p.history().stepCount(), size_t{2});
+        p.act([&] { undoLastStep(p.app()); });
+        QCOMPARE(p.positionX(1), 70.f);
+        if (saved != -1)
+            QCOMPARE(p.app().state.isSaved, saved == 1);
+    }
+
+    // Past the board's corner a nudge shifts every cell and the board as a drop there does, and
+    // the run's undo takes both back.
+    void aNudgePastTheOriginShiftsTheBoardAsADrop() {
+        Program nudged;
+        Program dropped;
+        for (Program* p : {&nudged, &dropped})
+            p->app().canvas.move(-3, 4);
+        nudged.selectOnly(0);
+        for (int k = 0; k < 3; ++k)
+            nudged.nudge(kLeftArrow);
+        dropped.drop(0, -10, 20);
+        QCOMPARE(nudged.positionX(0), 10.f);
+        QCOMPARE(nudged.app().store.itemList.lines(), dropped.app().store.itemList.lines());
+        QCOMPARE(nudged.app().canvas.left(), dropped.app().canvas.left());
+        QCOMPARE(nudged.app().canvas.top(), dropped.app().canvas.top());
+
+        nudged.act([&] { undoLastStep(nudged.app()); });
+        QCOMPARE(nudged.positionX(0), 20.f);
+        QCOMPARE(nudged.positionX(1), 60.f);
+        QCOMPARE(nudged.app().canvas.left(), -3.f);
+        QVERIFY(!nudged.history().canUndo());
     }
 
     // A second history for the same program takes over the lists.

@@ -43,7 +43,19 @@ struct GuiApp {
     explicit GuiApp(const std::string& commandLine = "") {
         app = std::make_unique<App>(toolkit, metrics);
         window = std::make_unique<MainWindow>(*app, toolkit);
-        connectCommands(*window, *app);
+        {
+            // The program's list of recent plans is in a state folder of its own, stateHome():
+            // the state folder is read as the commands are connected. Whatever else a test
+            // keeps in the state folder (recovery copies) stays where it was.
+            const bool wasSet = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+            const QByteArray testsStateHome = qgetenv("XDG_STATE_HOME");
+            qputenv("XDG_STATE_HOME", stateHome().toLocal8Bit());
+            connectCommands(*window, *app);
+            if (wasSet)
+                qputenv("XDG_STATE_HOME", testsStateHome);
+            else
+                qunsetenv("XDG_STATE_HOME");
+        }
         window->show();
         StartupEnvironment env;
         env.programPath = dir.path().toStdString() + "/virlo";
@@ -59,6 +71,8 @@ struct GuiApp {
         window->setClosingQuestion({});
         window.reset();
     }
+
+    QString stateHome() const { return dir.filePath("state"); }
 
     QTemporaryDir dir;
     QtTextMetrics metrics;

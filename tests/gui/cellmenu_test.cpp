@@ -37,6 +37,9 @@ struct Board {
         selectCellAlone(app(), i);
         QTest::keyClick(canvas, key, modifiers);
         QApplication::processEvents();
+        return shownCellMenu();
+    }
+    static QMenu* shownCellMenu() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* menu = qobject_cast<QMenu*>(w); menu && w->objectName() == "cellMenu")
                 if (menu->isVisible())
@@ -99,8 +102,7 @@ private slots:
         b.app().state.selectedCell = -1;
         QTest::keyClick(b.canvas, Qt::Key_Menu);
         QApplication::processEvents();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY(!(qobject_cast<QMenu*>(w) && w->isVisible()));
+        QVERIFY(!Board::shownCellMenu());
     }
 
     void itsItems() {

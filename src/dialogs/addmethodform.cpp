@@ -11,6 +11,7 @@
 #include "board/history.h"
 #include "board/methodeditor.h"
 #include "dialogs/errorlabel.h"
+#include "dialogs/fieldlabel.h"
 #include "dialogs/textfields.h"
 
 namespace virlo {
@@ -44,11 +45,11 @@ AddMethodForm::AddMethodForm(App& app) : app_(app), cell_(editedCell(app)) {
     showMultiLineText(longDescription_, texts.procedure);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Navn:"), this));
+    layout->addWidget(makeFieldLabel(this, QStringLiteral("Navn:"), methodName_));
     layout->addWidget(methodName_);
-    layout->addWidget(new QLabel(QStringLiteral("Oppsummering:"), this));
+    layout->addWidget(makeFieldLabel(this, QStringLiteral("Oppsummering:"), shortDescription_));
     layout->addWidget(shortDescription_);
-    layout->addWidget(new QLabel(QString::fromUtf8("Fremgangsmåte:"), this));
+    layout->addWidget(makeFieldLabel(this, QString::fromUtf8("Fremgangsmåte:"), longDescription_));
     layout->addWidget(longDescription_, 1);
     layout->addWidget(errorLabel_);
     auto* buttons = new QHBoxLayout;

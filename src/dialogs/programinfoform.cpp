@@ -11,6 +11,7 @@
 #include "board/history.h"
 #include "board/programinfo.h"
 #include "dialogs/errorlabel.h"
+#include "dialogs/fieldlabel.h"
 #include "dialogs/textfields.h"
 
 namespace virlo {
@@ -28,9 +29,9 @@ ProgramInfoForm::ProgramInfoForm(App& app) : app_(app) {
     connect(ok, &QPushButton::clicked, this, &ProgramInfoForm::Command1_Click);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Navn:"), this));
+    layout->addWidget(makeFieldLabel(this, QStringLiteral("Navn:"), programName_));
     layout->addWidget(programName_);
-    layout->addWidget(new QLabel(QStringLiteral("Beskrivelse:"), this));
+    layout->addWidget(makeFieldLabel(this, QStringLiteral("Beskrivelse:"), programDescription_));
     layout->addWidget(programDescription_, 1);
     layout->addWidget(errorLabel_);
     auto* buttons = new QHBoxLayout;

@@ -1,0 +1,95 @@
+// The board as assistive technology reads it: the board widget is a list, "Metodebrett", whose
+// children are its cells in plan order. A cell's interface is made when it is first asked for
+// and kept until its cell goes, and the changes of the plan and of the selection are told as
+// the program is about to wait for input.
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace virlo {
+
+struct App;
+class BoardWidget;
+class CellAccessible;
+class LinkedNames;
+
+// What the board's interface reads, and who hears its news; put on the board as a child by
+// connectAccessibility, as Qt makes an interface from the widget alone.
+class BoardAccessContext : public QObject {
+    Q_OBJECT
+public:
+    BoardAccessContext(App& app, BoardWidget* board);
+    static BoardAccessContext* of(const BoardWidget* board);
+
+    App& app;
+    // Hears the news in place of assistive technology, which Qt reaches only through an
+    // active platform bridge; a test listens here.
+    std::function<void(QAccessibleEvent*)> listener;
+    bool listening() const;
+    void tell(QAccessibleEvent* event) const;
+};
+
+class BoardAccessible : public QAccessibleWidget {
+public:
+    BoardAccessible(BoardWidget* board, BoardAccessContext& context);
+    ~BoardAccessible() override;
+
+    QAccessible::Role role() const override { return QAccessible::List; }
+    QString text(QAccessible::Text t) const override;
+    int childCount() const override;
+    // Cell index's interface, made on the first question.
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    // The selected cell.
+    QAccessibleInterface* focusChild() const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+    // What the cells read.
+    const App& app() const { return app_; }
+    const BoardWidget* board() const;
+    // The plan's links by method name, grouped again only after linkList changed.
+    const LinkedNames& links() const;
+    // The summary, look and links of cell i, as its description says them.
+    QString descriptionOf(int i) const;
+
+private:
+    // Looked at whenever the program is about to wait: cheap while nothing changed, and quiet
+    // while no assistive technology listens.
+    void followChanges();
+    void followCells(bool tell);
+    void startAfresh(bool tell);
+    // The interfaces of cells from `from` on, and the selected cell, move by `by` lines.
+    void shiftCells(int from, int by, std::vector<int>& fresh);
+    void announce(QAccessibleInterface* iface, QAccessible::Event event) const;
+    void tellTexts();
+    void tellSelection();
+    CellAccessible* madeCell(QAccessible::Id id) const;
+    // What the cell's texts are now, and what they were read from.
+    void readTexts(CellAccessible& cell) const;
+
+    App& app_;
+    QPointer<const BoardAccessContext> context_;  // goes before the board's interface does
+    mutable std::map<int, QAccessible::Id> made_; // cell index → its interface, as made so far
+    mutable std::unique_ptr<LinkedNames> links_;
+    mutable std::uint64_t linksVersion_ = 0;
+
+    // The plan and the selection as last told.
+    std::uint64_t itemsVersion_;
+    int knownCells_;
+    struct TextsKey {
+        std::uint64_t items, links, names;
+        bool operator==(const TextsKey&) const = default;
+    } textsKey_;
+    int toldCurrent_;
+    std::vector<int> toldAlso_;
+    QMetaObject::Connection waiting_;
+};
+
+} // namespace virlo

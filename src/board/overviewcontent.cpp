@@ -51,7 +51,8 @@ void markChanged(OverviewUpdate& update, const Box& area) {
 struct Pairing {
     std::vector<int> from;
     std::vector<bool> kept;
-    bool any = false;
+    bool any = false;     // some copy is kept
+    bool shifted = false; // some kept copy has another index now, or the count changed
 };
 
 // Pairs the lines with the copies by their stamps: the same stamp is the same text, unchanged.
@@ -64,6 +65,7 @@ Pairing pairByStamps(const std::vector<std::uint64_t>& copies, const TextList& l
     Pairing p{std::vector<int>(static_cast<size_t>(n), -1),
               std::vector<bool>(static_cast<size_t>(m), false)};
     auto copy = [&](int k) { return copies[static_cast<size_t>(k)]; };
+    p.shifted = n != m;
     int i = 0, k = 0;
     while (i < n && k < m) {
         const std::uint64_t line = list.stamp(i);
@@ -71,6 +73,7 @@ Pairing pairByStamps(const std::vector<std::uint64_t>& copies, const TextList& l
             p.from[static_cast<size_t>(i)] = k;
             p.kept[static_cast<size_t>(k)] = true;
             p.any = true;
+            p.shifted = p.shifted || i != k;
             ++i;
             ++k;
             continue;
@@ -132,12 +135,24 @@ OverviewUpdate OverviewContent::follow(const App& app) {
     const bool rescaled =
         versions.unitLength != versions_.unitLength || versions.zoom != versions_.zoom;
     const bool hadCopies = !cells_.empty() || !links_.empty();
-    anyKept_ = false;
-    followCells(app, update);
-    followLinks(app, update);
+    // A list whose lines are as they were keeps all its copies; a colour key, say, leaves the
+    // links alone.
+    bool kept = false;
+    if (!looked_ || versions.items != versions_.items || versions.sizes != versions_.sizes ||
+        versions.selectedCell != versions_.selectedCell ||
+        versions.alsoSelected != versions_.alsoSelected)
+        kept = followCells(app, update) || kept;
+    else
+        kept = kept || !cells_.empty();
+    if (!looked_ || versions.links != versions_.links ||
+        versions.linkSizes != versions_.linkSizes ||
+        versions.selectedLink != versions_.selectedLink)
+        kept = followLinks(app, update) || kept;
+    else
+        kept = kept || !links_.empty();
 
     const Box extent = extentOf(app);
-    if (!looked_ || rescaled || !sameBox(extent, extent_) || (hadCopies && !anyKept_))
+    if (!looked_ || rescaled || !sameBox(extent, extent_) || (hadCopies && !kept))
         update.whole = true;
     if (update.whole)
         update.areas.clear();
@@ -149,7 +164,7 @@ OverviewUpdate OverviewContent::follow(const App& app) {
     return update;
 }
 
-void OverviewContent::followCells(const App& app, OverviewUpdate& update) {
+bool OverviewContent::followCells(const App& app, OverviewUpdate& update) {
     const TextList& items = app.store.itemList;
     const std::vector<Box>& boxes = parsedCellBoxes(app).of(app.store.sizeList);
     const Pairing pairing = pairByStamps(cellStamps_, items);
@@ -157,30 +172,35 @@ void OverviewContent::followCells(const App& app, OverviewUpdate& update) {
         if (!pairing.kept[k] && cells_[k].shown())
             markChanged(update, cells_[k].box);
 
+    // Copies that keep their index are brought up to date where they are.
     const size_t n = static_cast<size_t>(items.count());
-    std::vector<OverviewCell> cells(n);
-    std::vector<std::uint64_t> stamps(n);
+    std::vector<OverviewCell> moved;
+    if (pairing.shifted) {
+        moved = std::move(cells_);
+        cells_.assign(n, {});
+    }
+    const std::vector<OverviewCell>& before = pairing.shifted ? moved : cells_;
+    cellStamps_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const int k = pairing.from[i];
         const int index = static_cast<int>(i);
-        OverviewCell cell = k >= 0 ? cells_[static_cast<size_t>(k)] : cellOf(items.line(index));
+        const OverviewCell* was = k >= 0 ? &before[static_cast<size_t>(k)] : nullptr;
+        OverviewCell cell = was ? *was : cellOf(items.line(index));
         cell.box = i < boxes.size() ? boxes[i] : Box{};
         cell.selected = app.state.cellSelected(index);
-        if (k < 0 || !sameLook(cell, cells_[static_cast<size_t>(k)])) {
-            if (k >= 0 && cells_[static_cast<size_t>(k)].shown())
-                markChanged(update, cells_[static_cast<size_t>(k)].box);
+        if (!was || !sameLook(cell, *was)) {
+            if (was && was->shown())
+                markChanged(update, was->box);
             if (cell.shown())
                 markChanged(update, cell.box);
         }
-        cells[i] = cell;
-        stamps[i] = items.stamp(index);
+        cells_[i] = cell;
+        cellStamps_[i] = items.stamp(index);
     }
-    cells_ = std::move(cells);
-    cellStamps_ = std::move(stamps);
-    anyKept_ = anyKept_ || pairing.any;
+    return pairing.any;
 }
 
-void OverviewContent::followLinks(const App& app, OverviewUpdate& update) {
+bool OverviewContent::followLinks(const App& app, OverviewUpdate& update) {
     const TextList& links = app.store.linkList;
     const std::vector<Box>& boxes = parsedLinkBoxes(app).of(app.store.linkSizeList);
     const Pairing pairing = pairByStamps(linkStamps_, links);
@@ -189,28 +209,33 @@ void OverviewContent::followLinks(const App& app, OverviewUpdate& update) {
             markChanged(update, links_[k].box);
 
     const size_t n = static_cast<size_t>(links.count());
-    std::vector<OverviewLink> result(n);
-    std::vector<std::uint64_t> stamps(n);
+    std::vector<OverviewLink> moved;
+    if (pairing.shifted) {
+        moved = std::move(links_);
+        links_.assign(n, {});
+    }
+    const std::vector<OverviewLink>& before = pairing.shifted ? moved : links_;
+    linkStamps_.resize(n);
     for (size_t j = 0; j < n; ++j) {
         const int index = static_cast<int>(j);
         OverviewLink link;
         link.box = j < boxes.size() ? boxes[j] : Box{};
-        // Until it is first drawn a link holds a box of zeros.
-        link.drawn = !links.line(index).empty() && !sameBox(link.box, Box{});
+        // Until it is first drawn a link holds a box of zeros, and one whose cell is gone
+        // holds none.
+        link.drawn = !sameBox(link.box, Box{});
         link.selected = index == app.state.selectedLink;
         const int k = pairing.from[j];
-        if (k < 0 || !sameLook(link, links_[static_cast<size_t>(k)])) {
-            if (k >= 0 && links_[static_cast<size_t>(k)].drawn)
-                markChanged(update, links_[static_cast<size_t>(k)].box);
+        const OverviewLink* was = k >= 0 ? &before[static_cast<size_t>(k)] : nullptr;
+        if (!was || !sameLook(link, *was)) {
+            if (was && was->drawn)
+                markChanged(update, was->box);
             if (link.drawn)
                 markChanged(update, link.box);
         }
-        result[j] = link;
-        stamps[j] = links.stamp(index);
+        links_[j] = link;
+        linkStamps_[j] = links.stamp(index);
     }
-    links_ = std::move(result);
-    linkStamps_ = std::move(stamps);
-    anyKept_ = anyKept_ || pairing.any;
+    return pairing.any;
 }
 
 Box OverviewContent::extentOf(const App& app) const {

@@ -24,7 +24,7 @@ struct OverviewCell {
 
 struct OverviewLink {
     Box box;            // from (x1, y1) to (x2, y2)
-    bool drawn = false; // a link with names, drawn at least once
+    bool drawn = false; // drawn at least once, between cells that are there
     bool selected = false;
 };
 
@@ -68,8 +68,9 @@ private:
     };
     static Versions versionsOf(const App& app);
 
-    void followCells(const App& app, OverviewUpdate& update);
-    void followLinks(const App& app, OverviewUpdate& update);
+    // Each brings its copies up to date and tells whether any copy was kept.
+    bool followCells(const App& app, OverviewUpdate& update);
+    bool followLinks(const App& app, OverviewUpdate& update);
     Box extentOf(const App& app) const;
 
     bool looked_ = false;
@@ -80,8 +81,6 @@ private:
     std::vector<std::uint64_t> linkStamps_; // of the linkList lines
     Box extent_, shown_;
     float nameHeight_ = 0;
-    // Whether any copy was paired with a line of the list at the last look.
-    bool anyKept_ = false;
 };
 
 } // namespace virlo

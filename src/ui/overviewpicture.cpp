@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/app.h"
 #include "board/cell.h"
@@ -40,6 +41,29 @@ QColor borderOf(const OverviewCell& cell) {
 // shows the board.
 bool filled(const OverviewCell& cell) {
     return cell.pattern != 1;
+}
+
+// False only when the box lies wholly beside the area; a box that is no number may meet it.
+bool mayMeet(const Box& box, const Box& area) {
+    return !(std::max(box.x1, box.x2) < area.x1 || std::min(box.x1, box.x2) > area.x2 ||
+             std::max(box.y1, box.y2) < area.y1 || std::min(box.y1, box.y2) > area.y2);
+}
+
+// Whether the line from (x1, y1) to (x2, y2) passes through the area: their bounds meet, and
+// the area's corners do not all lie on one side of the line.
+bool lineMeets(const Box& line, const Box& area) {
+    if (!mayMeet(line, area))
+        return false;
+    const double dx = static_cast<double>(line.x2) - line.x1;
+    const double dy = static_cast<double>(line.y2) - line.y1;
+    auto side = [&](float x, float y) {
+        return dx * (static_cast<double>(y) - line.y1) - dy * (static_cast<double>(x) - line.x1);
+    };
+    const double corners[4] = {side(area.x1, area.y1), side(area.x2, area.y1),
+                               side(area.x1, area.y2), side(area.x2, area.y2)};
+    const bool allAbove = std::all_of(corners, corners + 4, [](double s) { return s > 0; });
+    const bool allBelow = std::all_of(corners, corners + 4, [](double s) { return s < 0; });
+    return !allAbove && !allBelow;
 }
 
 void drawCell(QPainter& painter, const OverviewCell& cell, const QRect& r,
@@ -147,37 +171,52 @@ void OverviewPicture::draw(const App& app, const QRegion& region) {
         painter.fillRect(r, kOutsideBoard);
         painter.fillRect(r & board, background);
     }
-    const QRect bounds = region.boundingRect();
-    auto meets = [&](const QRect& r) {
-        return r.intersects(bounds) && (region.rectCount() == 1 || region.intersects(r));
+    // Boxes are compared in board units with the region's rectangles, each widened by a pixel,
+    // before any is drawn: most lie far from a small region.
+    std::vector<Box> areas;
+    for (const QRect& r : region)
+        areas.push_back(boardAreaOf(r));
+    const Box reach = boardAreaOf(region.boundingRect());
+    auto meets = [&](const Box& box, auto meetsArea) {
+        return mayMeet(box, reach) && std::any_of(areas.begin(), areas.end(), [&](const Box& area) {
+                   return meetsArea(box, area);
+               });
     };
 
     // Links first, so the cells cover their ends as on the board.
     for (const OverviewLink& link : content_.links()) {
-        if (!link.drawn || !meets(pixelRect(link.box).adjusted(-1, -1, 1, 1)))
+        if (!link.drawn || !meets(link.box, lineMeets))
             continue;
         painter.setPen(link.selected ? kSelected : kLink);
         painter.drawLine(pixelOf(link.box.x1, link.box.y1), pixelOf(link.box.x2, link.box.y2));
     }
-    for (const OverviewCell& cell : content_.cells()) {
-        if (!cell.shown())
-            continue;
-        if (const QRect r = pixelRect(cell.box); meets(r))
-            drawCell(painter, cell, r, background);
-    }
+    for (const OverviewCell& cell : content_.cells())
+        if (cell.shown() && meets(cell.box, mayMeet))
+            drawCell(painter, cell, pixelRect(cell.box), background);
     if (content_.nameHeight() * scale_ >= kSmallestNamePixels)
-        drawNames(app, painter, region);
+        drawNames(app, painter, region, reach);
 }
 
-void OverviewPicture::drawNames(const App& app, QPainter& painter, const QRegion& region) {
+Box OverviewPicture::boardAreaOf(const QRect& pixels) const {
+    // A pixel's width more all round, against rounding.
+    const QPointF from = boardPointAt(pixels.topLeft() - QPointF(1, 1));
+    const QPointF to = boardPointAt(pixels.bottomRight() + QPointF(2, 2));
+    return {static_cast<float>(from.x()), static_cast<float>(from.y()), static_cast<float>(to.x()),
+            static_cast<float>(to.y())};
+}
+
+void OverviewPicture::drawNames(const App& app, QPainter& painter, const QRegion& region,
+                                const Box& reach) {
     QFont font("Arial");
     font.setBold(true);
     font.setPixelSize(static_cast<int>(content_.nameHeight() * scale_));
     painter.setFont(font);
     const auto& cells = content_.cells();
     for (size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i].shown() || !mayMeet(cells[i].box, reach))
+            continue;
         const QRect r = pixelRect(cells[i].box).adjusted(2, 1, -2, -1);
-        if (!cells[i].shown() || !region.intersects(r))
+        if (!region.intersects(r))
             continue;
         const std::string_view name =
             cellFieldsOf(app.store.itemList.line(static_cast<int>(i))).name;

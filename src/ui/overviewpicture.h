@@ -38,7 +38,9 @@ private:
     void fitToSize(QSize size);
     // Draws every link and cell that meets the region anew, and only within it.
     void draw(const App& app, const QRegion& region);
-    void drawNames(const App& app, QPainter& painter, const QRegion& region);
+    void drawNames(const App& app, QPainter& painter, const QRegion& region, const Box& reach);
+    // The board area under those pixels, and a little more.
+    Box boardAreaOf(const QRect& pixels) const;
 
     OverviewContent content_;
     QImage image_;

@@ -28,7 +28,12 @@ bool sameLook(const OverviewCell& a, const OverviewCell& b) {
 }
 
 bool sameLook(const OverviewLink& a, const OverviewLink& b) {
-    return sameBox(a.box, b.box) && a.drawn == b.drawn && a.selected == b.selected;
+    return sameBox(a.box, b.box) && a.selected == b.selected;
+}
+
+// The box of line i of a box list; a line not there yet holds none.
+Box boxAt(const std::vector<Box>& boxes, int i) {
+    return static_cast<size_t>(i) < boxes.size() ? boxes[static_cast<size_t>(i)] : Box{};
 }
 
 Box ordered(const Box& b) {
@@ -103,6 +108,44 @@ Pairing pairByStamps(const std::vector<std::uint64_t>& copies, const TextList& l
     return p;
 }
 
+// Brings the copies of one list up to date. A line keeps the copy paired with it, else one is
+// made afresh; then what changes without its line changing (its box, whether it is selected)
+// is looked at anew. What a change left or reached is marked. True when some copy was kept.
+template <class Copy, class Fresh, class LookAt>
+bool followList(std::vector<Copy>& copies, std::vector<std::uint64_t>& stamps, const TextList& list,
+                OverviewUpdate& update, Fresh fresh, LookAt lookAt) {
+    const Pairing pairing = pairByStamps(stamps, list);
+    for (size_t k = 0; k < copies.size(); ++k)
+        if (!pairing.kept[k] && copies[k].shown())
+            markChanged(update, copies[k].box);
+
+    // Copies that keep their index are brought up to date where they are.
+    const size_t n = static_cast<size_t>(list.count());
+    std::vector<Copy> moved;
+    if (pairing.shifted) {
+        moved = std::move(copies);
+        copies.assign(n, {});
+    }
+    const std::vector<Copy>& before = pairing.shifted ? moved : copies;
+    stamps.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const int k = pairing.from[i];
+        const int index = static_cast<int>(i);
+        const Copy* was = k >= 0 ? &before[static_cast<size_t>(k)] : nullptr;
+        Copy copy = was ? *was : fresh(index);
+        lookAt(copy, index);
+        if (!was || !sameLook(copy, *was)) {
+            if (was && was->shown())
+                markChanged(update, was->box);
+            if (copy.shown())
+                markChanged(update, copy.box);
+        }
+        copies[i] = copy;
+        stamps[i] = list.stamp(index);
+    }
+    return pairing.any;
+}
+
 OverviewCell cellOf(const std::string& record) {
     const CellFields fields = cellFieldsOf(record);
     OverviewCell cell;
@@ -167,75 +210,22 @@ OverviewUpdate OverviewContent::follow(const App& app) {
 bool OverviewContent::followCells(const App& app, OverviewUpdate& update) {
     const TextList& items = app.store.itemList;
     const std::vector<Box>& boxes = parsedCellBoxes(app).of(app.store.sizeList);
-    const Pairing pairing = pairByStamps(cellStamps_, items);
-    for (size_t k = 0; k < cells_.size(); ++k)
-        if (!pairing.kept[k] && cells_[k].shown())
-            markChanged(update, cells_[k].box);
-
-    // Copies that keep their index are brought up to date where they are.
-    const size_t n = static_cast<size_t>(items.count());
-    std::vector<OverviewCell> moved;
-    if (pairing.shifted) {
-        moved = std::move(cells_);
-        cells_.assign(n, {});
-    }
-    const std::vector<OverviewCell>& before = pairing.shifted ? moved : cells_;
-    cellStamps_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const int k = pairing.from[i];
-        const int index = static_cast<int>(i);
-        const OverviewCell* was = k >= 0 ? &before[static_cast<size_t>(k)] : nullptr;
-        OverviewCell cell = was ? *was : cellOf(items.line(index));
-        cell.box = i < boxes.size() ? boxes[i] : Box{};
-        cell.selected = app.state.cellSelected(index);
-        if (!was || !sameLook(cell, *was)) {
-            if (was && was->shown())
-                markChanged(update, was->box);
-            if (cell.shown())
-                markChanged(update, cell.box);
-        }
-        cells_[i] = cell;
-        cellStamps_[i] = items.stamp(index);
-    }
-    return pairing.any;
+    return followList(
+        cells_, cellStamps_, items, update, [&](int i) { return cellOf(items.line(i)); },
+        [&](OverviewCell& cell, int i) {
+            cell.box = boxAt(boxes, i);
+            cell.selected = app.state.cellSelected(i);
+        });
 }
 
 bool OverviewContent::followLinks(const App& app, OverviewUpdate& update) {
-    const TextList& links = app.store.linkList;
     const std::vector<Box>& boxes = parsedLinkBoxes(app).of(app.store.linkSizeList);
-    const Pairing pairing = pairByStamps(linkStamps_, links);
-    for (size_t k = 0; k < links_.size(); ++k)
-        if (!pairing.kept[k] && links_[k].drawn)
-            markChanged(update, links_[k].box);
-
-    const size_t n = static_cast<size_t>(links.count());
-    std::vector<OverviewLink> moved;
-    if (pairing.shifted) {
-        moved = std::move(links_);
-        links_.assign(n, {});
-    }
-    const std::vector<OverviewLink>& before = pairing.shifted ? moved : links_;
-    linkStamps_.resize(n);
-    for (size_t j = 0; j < n; ++j) {
-        const int index = static_cast<int>(j);
-        OverviewLink link;
-        link.box = j < boxes.size() ? boxes[j] : Box{};
-        // Until it is first drawn a link holds a box of zeros, and one whose cell is gone
-        // holds none.
-        link.drawn = !sameBox(link.box, Box{});
-        link.selected = index == app.state.selectedLink;
-        const int k = pairing.from[j];
-        const OverviewLink* was = k >= 0 ? &before[static_cast<size_t>(k)] : nullptr;
-        if (!was || !sameLook(link, *was)) {
-            if (was && was->drawn)
-                markChanged(update, was->box);
-            if (link.drawn)
-                markChanged(update, link.box);
-        }
-        links_[j] = link;
-        linkStamps_[j] = links.stamp(index);
-    }
-    return pairing.any;
+    return followList(
+        links_, linkStamps_, app.store.linkList, update, [](int) { return OverviewLink{}; },
+        [&](OverviewLink& link, int j) {
+            link.box = boxAt(boxes, j);
+            link.selected = j == app.state.selectedLink;
+        });
 }
 
 Box OverviewContent::extentOf(const App& app) const {

@@ -23,9 +23,11 @@ struct OverviewCell {
 };
 
 struct OverviewLink {
-    Box box;            // from (x1, y1) to (x2, y2)
-    bool drawn = false; // drawn at least once, between cells that are there
+    Box box; // from (x1, y1) to (x2, y2)
     bool selected = false;
+    // Until it is first drawn a link holds a box of zeros, and one whose cell is gone holds
+    // none.
+    bool shown() const { return box.x1 != 0 || box.y1 != 0 || box.x2 != 0 || box.y2 != 0; }
 };
 
 // What a look found: nothing, areas of the board to draw again, the whole board, and whether

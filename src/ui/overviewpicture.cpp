@@ -185,7 +185,7 @@ void OverviewPicture::draw(const App& app, const QRegion& region) {
 
     // Links first, so the cells cover their ends as on the board.
     for (const OverviewLink& link : content_.links()) {
-        if (!link.drawn || !meets(link.box, lineMeets))
+        if (!link.shown() || !meets(link.box, lineMeets))
             continue;
         painter.setPen(link.selected ? kSelected : kLink);
         painter.drawLine(pixelOf(link.box.x1, link.box.y1), pixelOf(link.box.x2, link.box.y2));

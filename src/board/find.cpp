@@ -31,6 +31,7 @@ MethodSearch::Mark MethodSearch::selectionMark(const App& app) const {
 
 void MethodSearch::beginAtSelection(const App& app) {
     begin_ = selectionMark(app);
+    index_.follow(app);
 }
 
 std::vector<int> MethodSearch::matches(const App& app) {

@@ -25,7 +25,8 @@ struct FindPlace {
 class MethodSearch {
 public:
     // The search begins at the selected cell: typing goes to the first match at or after it.
-    // A query typed into an empty field begins it there again.
+    // A query typed into an empty field begins it there again. The texts of a plan not searched
+    // before are folded now, so that the first keystroke only searches.
     void beginAtSelection(const App& app);
     // The query as typed so far, matched against names, summaries and procedures whatever
     // their case: goes to the first match at or after where the search began, wrapping round.

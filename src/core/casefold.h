@@ -10,5 +10,7 @@ namespace virlo {
 
 // The UTF-8 text folded to one case (full folding: a letter may become several).
 std::string foldedCase(std::string_view utf8);
+// The same put at the end of out, for many texts folded into one buffer.
+void appendFoldedCase(std::string_view utf8, std::string& out);
 
 } // namespace virlo

@@ -1,5 +1,6 @@
 #include <QTest>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,61 @@ private slots:
         // Stepping from a selection the edit may have left past the plan's end.
         app.state.selectedCell = store.itemList.count() + 3;
         QCOMPARE(plan.search.next(app).count, static_cast<int>(matches.size()));
+    }
+
+    // A plan large enough to be folded on several threads, edited at random in every way the
+    // lists can change: after each edit, the kept index answers as one made afresh.
+    void keptIndexAnswersAsAFreshOne() {
+        test::TestApp t;
+        t.start();
+        Store& store = t.app->store;
+        std::mt19937 dice(7);
+        const auto below = [&dice](int n) { return static_cast<int>(dice() % unsigned(n)); };
+        const std::vector<std::string> words = {"Ab", "æble", "STRASSE", "straße", "x1", "Øst"};
+        const auto text = [&] { return words[below(6)] + std::to_string(below(100)); };
+        const auto record = [&] {
+            return makeItemRecord({"1", "1", text(), text() + " " + text(), "0", "0"});
+        };
+        for (int i = 0; i < 5000; ++i)
+            store.addMethod(record(), text());
+        FindIndex kept;
+        for (int step = 0; step < 120; ++step) {
+            const int count = store.itemList.count();
+            switch (below(7)) {
+            case 0:
+                store.itemList.replace(below(count), record());
+                break;
+            case 1:
+                store.setLongDescription(below(count), text());
+                break;
+            case 2:
+                store.removeMethod(below(count));
+                break;
+            case 3:
+                store.addMethod(record(), text());
+                break;
+            case 4: {
+                const int at = below(count);
+                store.itemList.insert(at, record());
+                store.longDescriptionList().insert(at, text());
+                break;
+            }
+            case 5: {
+                std::vector<bool> marks(static_cast<size_t>(count));
+                for (size_t k = 0; k < marks.size(); ++k)
+                    marks[k] = below(40) == 0;
+                store.removeMethods(marks);
+                break;
+            }
+            case 6:
+                // A block of cells set again, as a move of many does.
+                for (int i = below(count / 2), k = 0; k < 2500 && i < count; ++i, ++k)
+                    store.itemList.replace(i, record());
+                break;
+            }
+            const std::string query = foldedCase(words[static_cast<size_t>(step) % 6]);
+            QCOMPARE(kept.cellsHolding(*t.app, query), FindIndex().cellsHolding(*t.app, query));
+        }
     }
 };
 

@@ -1,14 +1,15 @@
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
-#include <fstream>
 
 #include "board/hittest.h"
+#include "board/redraw/redraw.h"
 #include "board/viewport.h"
 #include "core/codec.h"
+#include "core/numbers.h"
+#include "core/records.h"
 #include "support/guiapp.h"
 #include "support/testmain.h"
 
@@ -16,36 +17,26 @@ using namespace virlo;
 
 namespace {
 
-std::string method(int x, int y, const std::string& name, const std::string& summary,
-                   const std::string& procedure) {
-    return "<userMethod><positionX>" + std::to_string(x) + "</positionX><positionY>" +
-           std::to_string(y) + "</positionY><methodName>" + name +
-           "</methodName><shortDescription>" + summary +
-           "</shortDescription><cellColor> 16777215</cellColor><cellFillStyle> 0"
-           "</cellFillStyle><longDescription>" +
-           procedure + "</longDescription></userMethod>\r\n";
-}
-
 // The program with a plan of four methods far apart, three of which hold "alfa" in one of
 // their texts: Alfa in its name, Beta in its summary, Gamma in its procedure.
 struct Program {
-    Program() : gui(writePlan()) {
+    Program() {
+        addMethod("Gamma", "", "inneholder ALFA", 1200, 900);
+        addMethod("Alfa", "", "", 20, 20);
+        addMethod("Beta", "alfa beta", "", 600, 400);
+        addMethod("Delta", "", "", 40, 500);
+        redrawAll(app());
         gui.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui.window.get()));
         field = gui.window->findChild<QLineEdit*>("findField");
         count = gui.window->findChild<QLabel*>("findCount");
         QVERIFY(field && count);
     }
-    std::string writePlan() {
-        const std::string path = files.path().toStdString() + "/find.vlp";
-        std::ofstream(path, std::ios::binary)
-            << "<?xml version=\"1.0\"?>\r\n<projectName>Finn</projectName>"
-               "<minimumCellWidth> 25</minimumCellWidth><maximumCellWidth> 50</maximumCellWidth>"
-               "<nameFontSize> 6</nameFontSize><infoFontSize> 4</infoFontSize>"
-               "<fontName>Arial</fontName>\r\n"
-            << method(1200, 900, "Gamma", "", "inneholder ALFA") << method(20, 20, "Alfa", "", "")
-            << method(600, 400, "Beta", "alfa beta", "") << method(40, 500, "Delta", "", "");
-        return path;
+    void addMethod(const std::string& name, const std::string& summary,
+                   const std::string& procedure, int x, int y) {
+        app().store.addMethod(
+            makeItemRecord({numberText(x), numberText(y), name, summary, numberText(kWhite), "0"}),
+            procedure);
     }
     App& app() { return *gui.app; }
     std::string selectedName() {
@@ -60,7 +51,6 @@ struct Program {
     }
     QWidget* board() { return gui.window->board(); }
 
-    QTemporaryDir files;
     test::GuiApp gui;
     QLineEdit* field = nullptr;
     QLabel* count = nullptr;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "app/app.h"
+#include "app/openprogress.h"
 #include "board/viewport.h"
 
 namespace virlo {
@@ -21,6 +22,9 @@ QSize OverviewWidget::sizeHint() const {
 }
 
 void OverviewWidget::follow() {
+    // A plan half read is looked at once its open is done.
+    if (openInProgress(app_))
+        return;
     const QRegion changed = picture_.follow(app_, size(), devicePixelRatioF());
     if (!changed.isEmpty())
         update(changed);

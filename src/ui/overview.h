@@ -16,7 +16,8 @@ class OverviewWidget : public QWidget {
 public:
     OverviewWidget(App& app, QWidget* parent);
 
-    // Brings the picture up to date with the board and repaints what of it changed.
+    // Brings the picture up to date with the board and repaints what of it changed; nothing
+    // while a plan is being opened.
     void follow();
     const OverviewPicture& picture() const { return picture_; }
     QSize sizeHint() const override;

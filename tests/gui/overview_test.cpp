@@ -8,8 +8,10 @@
 #include "board/redraw/redraw.h"
 #include "board/selection.h"
 #include "board/viewport.h"
+#include "files/projectcommands.h"
 #include "platform/qt/surfacepainter.h"
 #include "support/guiapp.h"
+#include "support/testapp.h"
 #include "support/testmain.h"
 #include "ui/overview.h"
 
@@ -94,6 +96,19 @@ private slots:
         test::untilIdle();
         QCOMPARE(o.shownAtCell(1), toQColor(kBlue));
         QCOMPARE(o.shownAtCell(0), toQColor(kGreen));
+    }
+
+    // The plan opened in place of the one shown: nothing of the old one stays.
+    void anOpenedPlanReplacesThePicture() {
+        Overview o;
+        const Box a = drawnCellBox(o.app(), 0);
+        QVERIFY(openProjectFile(o.app(), test::testDataPath("demo.vlp")));
+        test::untilIdle();
+        QCOMPARE(o.app().store.itemList.count(), 2);
+        QCOMPARE(o.shownAtCell(0), toQColor(kWhite));
+        const QPointF oldPlace = o.widget->picture().pixelOf((a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2);
+        QCOMPARE(o.widget->grab().toImage().pixelColor(oldPlace.toPoint()),
+                 toQColor(o.app().canvas.backgroundColor()));
     }
 
     void clickInTheOverviewCentresTheBoardThere() {

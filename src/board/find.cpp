@@ -43,6 +43,18 @@ std::vector<int> MethodSearch::matches(const App& app) {
     return cells;
 }
 
+size_t MethodSearch::firstFrom(const App& app, const std::vector<int>& found, const Mark& mark,
+                               bool past) {
+    if (mark.beforeAll)
+        return 0;
+    const std::vector<Box>& boxes = parsedCellBoxes(app).of(app.store.sizeList);
+    const auto first = std::partition_point(found.begin(), found.end(), [&](int m) {
+        return past ? !readsBefore(mark.box, mark.cell, boxOf(boxes, m), m)
+                    : readsBefore(boxOf(boxes, m), m, mark.box, mark.cell);
+    });
+    return static_cast<size_t>(first - found.begin());
+}
+
 FindPlace MethodSearch::type(App& app, std::string_view query) {
     if (foldedQuery_.empty())
         beginAtSelection(app);
@@ -50,15 +62,8 @@ FindPlace MethodSearch::type(App& app, std::string_view query) {
     const std::vector<int> found = matches(app);
     if (found.empty())
         return {};
-    size_t k = 0;
-    if (!begin_.beforeAll) {
-        const std::vector<Box>& boxes = parsedCellBoxes(app).of(app.store.sizeList);
-        const auto at = std::partition_point(found.begin(), found.end(), [&](int m) {
-            return readsBefore(boxOf(boxes, m), m, begin_.box, begin_.cell);
-        });
-        k = at == found.end() ? 0 : static_cast<size_t>(at - found.begin());
-    }
-    return goTo(app, found, k);
+    const size_t k = firstFrom(app, found, begin_, false);
+    return goTo(app, found, k == found.size() ? 0 : k);
 }
 
 FindPlace MethodSearch::step(App& app, bool forward) {
@@ -69,21 +74,10 @@ FindPlace MethodSearch::step(App& app, bool forward) {
     Mark from = selectionMark(app);
     if (from.beforeAll)
         from = begin_;
-    const std::vector<Box>& boxes = parsedCellBoxes(app).of(app.store.sizeList);
-    size_t k = 0;
-    if (forward) {
-        const auto after = std::partition_point(found.begin(), found.end(), [&](int m) {
-            return !from.beforeAll && !readsBefore(from.box, from.cell, boxOf(boxes, m), m);
-        });
-        k = after == found.end() ? 0 : static_cast<size_t>(after - found.begin());
-    } else {
-        const auto notBefore = std::partition_point(found.begin(), found.end(), [&](int m) {
-            return !from.beforeAll && readsBefore(boxOf(boxes, m), m, from.box, from.cell);
-        });
-        k = notBefore == found.begin() ? found.size() - 1
-                                       : static_cast<size_t>(notBefore - found.begin()) - 1;
-    }
-    return goTo(app, found, k);
+    const size_t k = firstFrom(app, found, from, forward);
+    if (forward)
+        return goTo(app, found, k == found.size() ? 0 : k);
+    return goTo(app, found, k == 0 ? found.size() - 1 : k - 1);
 }
 
 FindPlace MethodSearch::placeNow(const App& app) {

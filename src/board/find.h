@@ -49,6 +49,10 @@ private:
         int cell = -1;
     };
     Mark selectionMark(const App& app) const;
+    // Where the matches from the mark on begin: the first that does not read before it, or, past
+    // it, the first that reads after it; found.size() for none.
+    static size_t firstFrom(const App& app, const std::vector<int>& found, const Mark& mark,
+                            bool past);
     FindPlace step(App& app, bool forward);
 
     FindIndex index_;

@@ -183,12 +183,16 @@ void OverviewPicture::draw(const App& app, const QRegion& region) {
                });
     };
 
-    // Links first, so the cells cover their ends as on the board.
-    for (const OverviewLink& link : content_.links()) {
-        if (!link.shown() || !meets(link.box, lineMeets))
-            continue;
-        painter.setPen(link.selected ? kSelected : kLink);
-        painter.drawLine(pixelOf(link.box.x1, link.box.y1), pixelOf(link.box.x2, link.box.y2));
+    // Links first, so the cells cover their ends as on the board; drawn in one call for each
+    // pen, the selected link over the others.
+    std::vector<QLineF> lines[2];
+    for (const OverviewLink& link : content_.links())
+        if (link.shown() && meets(link.box, lineMeets))
+            lines[link.selected ? 1 : 0].emplace_back(pixelOf(link.box.x1, link.box.y1),
+                                                      pixelOf(link.box.x2, link.box.y2));
+    for (int selected = 0; selected < 2; ++selected) {
+        painter.setPen(selected ? kSelected : kLink);
+        painter.drawLines(lines[selected].data(), static_cast<int>(lines[selected].size()));
     }
     for (const OverviewCell& cell : content_.cells())
         if (cell.shown() && meets(cell.box, mayMeet))

@@ -116,12 +116,17 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
             modifiers == Qt::ShiftModifier ? previous() : next();
             return true;
         }
-        if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-            closeBar();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FindBar::keyPressEvent(QKeyEvent* event) {
+    // Whatever in the bar has the keyboard, the field or the close button, Escape closes it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeBar();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace virlo

@@ -135,8 +135,14 @@ private slots:
         QTest::keyClick(p.field, Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(p.count->text(), "1 av 2");
 
-        // The close button closes it too.
-        QTest::mouseClick(p.gui.window->findChild<QToolButton*>("findClose"), Qt::LeftButton);
+        // The close button closes it too, and Escape does with the button in the keyboard.
+        auto* close = p.gui.window->findChild<QToolButton*>("findClose");
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!p.field->isVisible());
+        QCOMPARE(QApplication::focusWidget(), p.board());
+        QTest::keyClick(p.board(), Qt::Key_F, Qt::ControlModifier);
+        close->setFocus();
+        QTest::keyClick(close, Qt::Key_Escape);
         QVERIFY(!p.field->isVisible());
         QCOMPARE(QApplication::focusWidget(), p.board());
     }

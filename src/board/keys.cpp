@@ -164,8 +164,9 @@ void canvas_KeyDown(App& app, int keyCode, int shift) {
     if (keyCode == kTab && (shift == 0 || shift == kShift))
         tabToCell(app, shift == kShift);
 
-    // F2 and Enter edit the selected method as a double click on it does; with nothing
-    // selected they do nothing, where a double click on empty board would add a method.
+    // F2 and Enter edit the selected method as a double click on it does. Without a current
+    // cell (nothing selected, or only a band's cells) they do nothing, where a double click on
+    // empty board would add a method; so do the menu keys.
     if ((keyCode == kF2 || keyCode == kEnter) && shift == 0 && cellSelected(app))
         openMethodEditor(app);
 

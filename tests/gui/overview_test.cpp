@@ -1,7 +1,10 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <fstream>
 
 #include "board/editfixture.h"
 #include "board/hittest.h"
@@ -11,6 +14,7 @@
 #include "files/projectcommands.h"
 #include "platform/qt/surfacepainter.h"
 #include "support/guiapp.h"
+#include "support/hostilefiles.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
 #include "ui/overview.h"
@@ -109,6 +113,33 @@ private slots:
         const QPointF oldPlace = o.widget->picture().pixelOf((a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2);
         QCOMPARE(o.widget->grab().toImage().pixelColor(oldPlace.toPoint()),
                  toQColor(o.app().canvas.backgroundColor()));
+    }
+
+    // Cells of an edited file far beyond any pixel squeeze the board into a corner of the
+    // picture; it is still drawn, and a click there still takes the board somewhere finite.
+    void farCellsStillGiveAPicture_data() {
+        QTest::addColumn<QString>("far");
+        QTest::newRow("2e9") << "2e9";
+        QTest::newRow("the float range's end") << "3.4E+38";
+        QTest::newRow("beyond the float range") << "1E+308";
+    }
+    void farCellsStillGiveAPicture() {
+        QFETCH(QString, far);
+        Overview o;
+        QTemporaryDir files;
+        const std::string path = files.path().toStdString() + "/far.vlp";
+        std::ofstream(path, std::ios::binary) << test::planBytes(
+            {},
+            {{" 0", " 0", "A", "", " 65280", " 0"}, {far.toStdString(), " 0", "B", "", " 0", " 0"}},
+            {{"A", "B"}});
+        QVERIFY(openProjectFile(o.app(), path));
+        test::untilIdle();
+        QCOMPARE(o.app().store.itemList.count(), 2);
+        QVERIFY(!o.widget->picture().image().isNull());
+        QVERIFY(o.widget->picture().viewRect().isValid());
+        QTest::mouseClick(o.widget, Qt::LeftButton, {}, QPoint(5, 5));
+        test::untilIdle();
+        QVERIFY(std::isfinite(o.app().canvas.left()) && std::isfinite(o.app().canvas.top()));
     }
 
     void clickInTheOverviewCentresTheBoardThere() {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QtGlobal>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,7 +32,16 @@ std::string writtenPlan(int methods) {
     return path;
 }
 
+std::map<int, std::unique_ptr<BigPlanWindow>>& made() {
+    static std::map<int, std::unique_ptr<BigPlanWindow>> programs;
+    return programs;
+}
+
 } // namespace
+
+void closeBigPlanWindows() {
+    made().clear();
+}
 
 void untilIdle() {
     QEventLoop loop;
@@ -44,9 +54,14 @@ void untilIdle() {
 }
 
 BigPlanWindow& bigPlanWindow(int methods) {
-    static std::map<int, std::unique_ptr<BigPlanWindow>> made;
-    auto& p = made[methods];
+    auto& p = made()[methods];
     if (!p) {
+        // The program's state (recent plans, recovery copies) goes to a folder of the bench's
+        // own, never the user's.
+        const std::filesystem::path state =
+            std::filesystem::temp_directory_path() / "virlo-navigation-state";
+        std::filesystem::create_directories(state);
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state.string()));
         const std::string plan = writtenPlan(methods);
         p = std::make_unique<BigPlanWindow>();
         connectCommands(p->window, p->app);

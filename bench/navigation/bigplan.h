@@ -18,6 +18,8 @@ struct BigPlanWindow {
 
 // The program with the generated plan of that many methods open and drawn, its window shown.
 BigPlanWindow& bigPlanWindow(int methods);
+// Closes every program made, while the Qt application is still there.
+void closeBigPlanWindows();
 // Lets the program run what it has queued (repaints, timers) until it would wait for input.
 void untilIdle();
 

@@ -5,10 +5,13 @@
 
 #include <QApplication>
 
+#include "bigplan.h"
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    virlo::bench::closeBigPlanWindows();
     return 0;
 }

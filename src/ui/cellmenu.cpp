@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app.h"
@@ -13,7 +14,7 @@
 #include "board/stylekeys.h"
 #include "board/viewport.h"
 #include "core/codec.h"
-#include "export/linkednames.h"
+#include "core/store.h"
 #include "platform/qtwidgets/boardwidget.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
@@ -37,6 +38,26 @@ void addStyleChoices(MainWindow& window, App& app, QMenu* menu, bool fills) {
         if (key.ctrl == fills)
             if (const QAction* item = window.item(key.menuItem))
                 addChoice(app, menu, item->text(), [&app, &key] { applyStyleKey(app, key); });
+}
+
+// The methods at the other end of one method's links, in linkList order. One pass over the
+// links, keeping only this method's: grouping every name of a big plan would take the menu a
+// tenth of a second.
+struct LinkedMethods {
+    std::vector<std::string> uses;   // linkTarget of the links whose linkSource is the name
+    std::vector<std::string> usedBy; // linkSource of the links whose linkTarget is the name
+};
+LinkedMethods linkedMethodsOf(const Store& store, std::string_view name) {
+    LinkedMethods linked;
+    for (const std::string& link : store.linkList.lines()) {
+        const std::string_view source = tagValueIn(link, "linkSource");
+        const std::string_view target = tagValueIn(link, "linkTarget");
+        if (source == name)
+            linked.uses.emplace_back(target);
+        if (target == name)
+            linked.usedBy.emplace_back(source);
+    }
+    return linked;
 }
 
 // A submenu of the methods named, each going to its cell; greyed when there is none. A link
@@ -91,10 +112,10 @@ void showCellMenu(MainWindow& window, App& app) {
     addChoice(app, menu, "&Slett…", [&app] { deleteSelectedCells(app); });
     menu->addSeparator();
 
-    const LinkedNames linked(app.store);
-    const std::string name = getTagValue(app.store.itemList.line(cell), "methodName");
-    addLinkedMethods(app, menu, "&Bruker", linked.targetsOf(name));
-    addLinkedMethods(app, menu, "Brukes &av", linked.sourcesOf(name));
+    const LinkedMethods linked =
+        linkedMethodsOf(app.store, getTagValue(app.store.itemList.line(cell), "methodName"));
+    addLinkedMethods(app, menu, "&Bruker", linked.uses);
+    addLinkedMethods(app, menu, "Brukes &av", linked.usedBy);
 
     menu->popup(menuPlace(window, app, cell));
 }

@@ -1,6 +1,8 @@
 #include "ui/boardaccessible.h"
 
 #include <QAbstractEventDispatcher>
+#include <algorithm>
+#include <utility>
 
 #include "app/app.h"
 #include "board/celldescription.h"
@@ -49,8 +51,8 @@ BoardAccessible::BoardAccessible(BoardWidget* board, BoardAccessContext& context
 BoardAccessible::~BoardAccessible() {
     // The board may be half gone: only the interfaces made here are let go.
     QObject::disconnect(waiting_);
-    for (const auto& [cell, id] : made_)
-        QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [i, made] : made_)
+        QAccessible::deleteAccessibleInterface(made.id);
 }
 
 QString BoardAccessible::text(QAccessible::Text t) const {
@@ -67,19 +69,31 @@ int BoardAccessible::childCount() const {
     return isValid() ? app_.store.itemList.count() : 0;
 }
 
+// The interfaces made follow the plan's changes before any is handed out: one made now reads
+// the plan as it is, and must not be moved by changes made before it.
+void BoardAccessible::catchUp() const {
+    const_cast<BoardAccessible*>(this)->followCells(listening());
+}
+
+bool BoardAccessible::listening() const {
+    return context_ && context_->listening();
+}
+
 QAccessibleInterface* BoardAccessible::child(int index) const {
     if (index < 0 || index >= childCount())
         return nullptr;
+    catchUp();
     if (auto it = made_.find(index); it != made_.end())
-        return QAccessible::accessibleInterface(it->second);
+        return it->second.cell;
     auto* cell = new CellAccessible(const_cast<BoardAccessible&>(*this), index);
     readTexts(*cell);
     cell->told.selected = app_.state.cellSelected(index);
-    made_.emplace(index, QAccessible::registerAccessibleInterface(cell));
+    made_.emplace(index, Made{cell, QAccessible::registerAccessibleInterface(cell)});
     return cell;
 }
 
 int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    catchUp();
     const auto* cell = dynamic_cast<const CellAccessible*>(child);
     return cell && cell->parent() == this ? cell->cell() : -1;
 }
@@ -105,6 +119,10 @@ const LinkedNames& BoardAccessible::links() const {
     return *links_;
 }
 
+QString BoardAccessible::nameOf(int i) const {
+    return QString::fromStdString(getTagValue(app_.store.itemList.line(i), "methodName"));
+}
+
 QString BoardAccessible::descriptionOf(int i) const {
     static const std::vector<std::string> none;
     const Store& store = app_.store;
@@ -116,14 +134,22 @@ QString BoardAccessible::descriptionOf(int i) const {
                                                   linked ? links().sourcesOf(name) : none));
 }
 
+bool BoardAccessible::toldIsCurrent(const CellAccessible& cell) const {
+    const Store& store = app_.store;
+    const CellAccessible::Told& told = cell.told;
+    return told.itemStamp == store.itemList.stamp(cell.cell()) &&
+           told.linksVersion == store.linkList.version() &&
+           told.linked == store.isLastItemOfItsName(cell.cell());
+}
+
 void BoardAccessible::readTexts(CellAccessible& cell) const {
     const Store& store = app_.store;
     CellAccessible::Told& told = cell.told;
     told.itemStamp = store.itemList.stamp(cell.cell());
     told.linksVersion = store.linkList.version();
     told.linked = store.isLastItemOfItsName(cell.cell());
-    told.name = cell.text(QAccessible::Name);
-    told.description = cell.text(QAccessible::Description);
+    told.name = nameOf(cell.cell());
+    told.description = descriptionOf(cell.cell());
 }
 
 void BoardAccessible::announce(QAccessibleInterface* iface, QAccessible::Event event) const {
@@ -133,12 +159,8 @@ void BoardAccessible::announce(QAccessibleInterface* iface, QAccessible::Event e
     context_->tell(&told);
 }
 
-CellAccessible* BoardAccessible::madeCell(QAccessible::Id id) const {
-    return static_cast<CellAccessible*>(QAccessible::accessibleInterface(id));
-}
-
 void BoardAccessible::followChanges() {
-    const bool tell = context_ && context_->listening();
+    const bool tell = listening();
     followCells(tell);
     if (!tell || !isValid())
         return;
@@ -163,7 +185,7 @@ void BoardAccessible::followCells(bool tell) {
         return;
     }
     itemsVersion_ = items.version();
-    std::vector<QAccessible::Id> gone;
+    std::vector<Made> gone;
     std::vector<int> fresh; // where each new cell stands by now
     for (const TextList::Change& change : changes) {
         const int i = change.index;
@@ -181,8 +203,7 @@ void BoardAccessible::followCells(bool tell) {
             break;
         case TextList::Change::Kind::Removed:
             if (auto it = made_.find(i); it != made_.end()) {
-                if (CellAccessible* cell = madeCell(it->second))
-                    cell->leave();
+                it->second.cell->leave();
                 gone.push_back(it->second);
                 made_.erase(it);
             }
@@ -198,10 +219,10 @@ void BoardAccessible::followCells(bool tell) {
         }
     }
     // Gone cells are told while their interfaces still say where they were.
-    for (QAccessible::Id id : gone) {
+    for (const Made& made : gone) {
         if (tell)
-            announce(madeCell(id), QAccessible::ObjectDestroyed);
-        QAccessible::deleteAccessibleInterface(id);
+            announce(made.cell, QAccessible::ObjectDestroyed);
+        QAccessible::deleteAccessibleInterface(made.id);
     }
     if (knownCells_ != items.count()) { // a change the log did not tell as expected
         startAfresh(tell);
@@ -215,18 +236,17 @@ void BoardAccessible::followCells(bool tell) {
 // After a change too large to follow, or a new plan, every interface made is let go, and the
 // list is told it is a new one.
 void BoardAccessible::startAfresh(bool tell) {
-    for (const auto& [i, id] : made_) {
-        CellAccessible* cell = madeCell(id);
-        if (cell)
-            cell->leave();
-        if (tell)
-            announce(cell, QAccessible::ObjectDestroyed);
-        QAccessible::deleteAccessibleInterface(id);
-    }
-    made_.clear();
+    // The list is the new one before anything is told, so a question it prompts reads that.
+    const std::map<int, Made> old = std::exchange(made_, {});
     itemsVersion_ = app_.store.itemList.version();
     knownCells_ = app_.store.itemList.count();
     toldCurrent_ = -1;
+    for (const auto& [i, made] : old) {
+        made.cell->leave();
+        if (tell)
+            announce(made.cell, QAccessible::ObjectDestroyed);
+        QAccessible::deleteAccessibleInterface(made.id);
+    }
     if (tell && isValid() && context_) {
         QAccessibleTableModelChangeEvent reset(object(),
                                                QAccessibleTableModelChangeEvent::ModelReset);
@@ -235,12 +255,11 @@ void BoardAccessible::startAfresh(bool tell) {
 }
 
 void BoardAccessible::shiftCells(int from, int by, std::vector<int>& fresh) {
-    std::map<int, QAccessible::Id> moved;
+    std::map<int, Made> moved;
     for (auto it = made_.lower_bound(from); it != made_.end();) {
         auto node = made_.extract(it++);
         node.key() += by;
-        if (CellAccessible* cell = madeCell(node.mapped()))
-            cell->moveTo(node.key());
+        node.mapped().cell->moveTo(node.key());
         moved.insert(std::move(node));
     }
     made_.merge(moved);
@@ -252,28 +271,40 @@ void BoardAccessible::shiftCells(int from, int by, std::vector<int>& fresh) {
 }
 
 // A cell's name or description is read again only when its record, the links or the cell its
-// name's links go to have changed since it was last told.
+// name's links go to have changed since it was last told. While only records were set, the
+// cells set are the ones to look at; otherwise every cell made is.
 void BoardAccessible::tellTexts() {
     const Store& store = app_.store;
     const TextsKey key{store.itemList.version(), store.linkList.version(),
                        store.itemNamesVersion()};
     if (key == textsKey_)
         return;
+    std::vector<TextList::Change> changes;
+    const bool onlySet = key.links == textsKey_.links && key.names == textsKey_.names &&
+                         store.itemList.changesSince(textsKey_.items, changes) &&
+                         std::all_of(changes.begin(), changes.end(), [](const auto& change) {
+                             return change.kind == TextList::Change::Kind::Set;
+                         });
     textsKey_ = key;
-    for (const auto& [i, id] : made_) {
-        CellAccessible* cell = madeCell(id);
-        if (!cell)
-            continue;
-        const CellAccessible::Told before = cell->told;
-        if (before.itemStamp == store.itemList.stamp(i) && before.linksVersion == key.links &&
-            before.linked == store.isLastItemOfItsName(i))
-            continue;
-        readTexts(*cell);
-        if (cell->told.name != before.name)
-            announce(cell, QAccessible::NameChanged);
-        if (cell->told.description != before.description)
-            announce(cell, QAccessible::DescriptionChanged);
+    if (onlySet) {
+        for (const TextList::Change& change : changes)
+            if (auto it = made_.find(change.index); it != made_.end())
+                tellTextsOf(*it->second.cell);
+        return;
     }
+    for (const auto& [i, made] : made_)
+        tellTextsOf(*made.cell);
+}
+
+void BoardAccessible::tellTextsOf(CellAccessible& cell) {
+    if (toldIsCurrent(cell))
+        return;
+    const CellAccessible::Told before = cell.told;
+    readTexts(cell);
+    if (cell.told.name != before.name)
+        announce(&cell, QAccessible::NameChanged);
+    if (cell.told.description != before.description)
+        announce(&cell, QAccessible::DescriptionChanged);
 }
 
 // The cells whose mark changed are told so; the new selected cell is told focused while the
@@ -283,14 +314,22 @@ void BoardAccessible::tellSelection() {
     const int current = s.selectedCell < childCount() ? s.selectedCell : -1;
     if (current == toldCurrent_ && s.alsoSelectedCells == toldAlso_)
         return;
-    for (const auto& [i, id] : made_) {
-        CellAccessible* cell = madeCell(id);
-        if (!cell || cell->told.selected == s.cellSelected(i))
+    // Only cells selected before or now can have changed their mark.
+    std::vector<int> marked = toldAlso_;
+    marked.insert(marked.end(), s.alsoSelectedCells.begin(), s.alsoSelectedCells.end());
+    marked.push_back(toldCurrent_);
+    marked.push_back(current);
+    for (int i : marked) {
+        auto it = made_.find(i);
+        if (it == made_.end())
             continue;
-        cell->told.selected = !cell->told.selected;
+        CellAccessible& cell = *it->second.cell;
+        if (cell.told.selected == s.cellSelected(i))
+            continue;
+        cell.told.selected = !cell.told.selected;
         QAccessible::State changed;
         changed.selected = true;
-        QAccessibleStateChangeEvent event(cell, changed);
+        QAccessibleStateChangeEvent event(&cell, changed);
         context_->tell(&event);
     }
     if (current != toldCurrent_ && current >= 0)

@@ -56,27 +56,37 @@ public:
     const BoardWidget* board() const;
     // The plan's links by method name, grouped again only after linkList changed.
     const LinkedNames& links() const;
-    // The summary, look and links of cell i, as its description says them.
+    // Cell i's name, and its summary, look and links as its description says them.
+    QString nameOf(int i) const;
     QString descriptionOf(int i) const;
+    // Whether what was last told of the cell is what it would say now.
+    bool toldIsCurrent(const CellAccessible& cell) const;
 
 private:
+    struct Made {
+        CellAccessible* cell;
+        QAccessible::Id id;
+    };
+
     // Looked at whenever the program is about to wait: cheap while nothing changed, and quiet
     // while no assistive technology listens.
     void followChanges();
+    void catchUp() const;
+    bool listening() const;
     void followCells(bool tell);
     void startAfresh(bool tell);
     // The interfaces of cells from `from` on, and the selected cell, move by `by` lines.
     void shiftCells(int from, int by, std::vector<int>& fresh);
     void announce(QAccessibleInterface* iface, QAccessible::Event event) const;
     void tellTexts();
+    void tellTextsOf(CellAccessible& cell);
     void tellSelection();
-    CellAccessible* madeCell(QAccessible::Id id) const;
-    // What the cell's texts are now, and what they were read from.
+    // Reads the cell's texts as they are now, and what they are read from.
     void readTexts(CellAccessible& cell) const;
 
     App& app_;
-    QPointer<const BoardAccessContext> context_;  // goes before the board's interface does
-    mutable std::map<int, QAccessible::Id> made_; // cell index → its interface, as made so far
+    QPointer<const BoardAccessContext> context_; // goes before the board's interface does
+    mutable std::map<int, Made> made_;           // by cell index, the interfaces made so far
     mutable std::unique_ptr<LinkedNames> links_;
     mutable std::uint64_t linksVersion_ = 0;
 

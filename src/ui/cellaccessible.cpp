@@ -65,21 +65,13 @@ QAccessibleInterface* CellAccessible::parent() const {
 }
 
 QString CellAccessible::text(QAccessible::Text t) const {
-    if (!isValid())
+    if (!isValid() || (t != QAccessible::Name && t != QAccessible::Description))
         return {};
-    if (gone_)
-        return t == QAccessible::Name          ? told.name
-               : t == QAccessible::Description ? told.description
-                                               : QString();
-    switch (t) {
-    case QAccessible::Name:
-        return QString::fromStdString(
-            getTagValue(board_.app().store.itemList.line(cell_), "methodName"));
-    case QAccessible::Description:
-        return board_.descriptionOf(cell_);
-    default:
-        return {};
-    }
+    // What was told still holds while the cell's record and links are unchanged; a gone cell
+    // says what it was.
+    if (gone_ || board_.toldIsCurrent(*this))
+        return t == QAccessible::Name ? told.name : told.description;
+    return t == QAccessible::Name ? board_.nameOf(cell_) : board_.descriptionOf(cell_);
 }
 
 // The box the board last drew for the cell, on the screen.

@@ -174,15 +174,24 @@ private slots:
         QCOMPARE(p.cell(0)->text(QAccessible::Description),
                  "Leser bilaget. Farge: blå. Fylltype: rutenett. Bruker konto. Brukes av main.");
 
+        // So is a new summary, and only of its own cell.
+        listener().heard.clear();
+        QVERIFY(!acceptMethod(p.app(), 2, {"main", "Begynner", ""}));
+        QVERIFY(test::untilIdle());
+        QVERIFY(wasHeard(QAccessible::DescriptionChanged, "main", 2));
+        QCOMPARE(timesHeard(QAccessible::DescriptionChanged), 1);
+        QCOMPARE(timesHeard(QAccessible::NameChanged), 0);
+
         // A deleted cell's interface is told gone and let go; the later cells' move up.
         listener().heard.clear();
         deleteCells(p.app(), {0});
+        // Asked before the program waits, the list has followed already.
+        QCOMPARE(QAccessible::uniqueId(p.cell(2)), ids[3]);
         QVERIFY(test::untilIdle());
         QVERIFY(wasHeard(QAccessible::ObjectDestroyed, "lesBilag", 0));
         QCOMPARE(QAccessible::accessibleInterface(ids[0]), nullptr);
         QCOMPARE(p.list()->childCount(), 3);
         QCOMPARE(QAccessible::uniqueId(p.cell(0)), ids[1]);
-        QCOMPARE(QAccessible::uniqueId(p.cell(2)), ids[3]);
         QCOMPARE(p.cell(0)->text(QAccessible::Name), "konto");
         QCOMPARE(p.list()->indexOfChild(QAccessible::accessibleInterface(ids[3])), 2);
         QVERIFY(wasHeard(QAccessible::DescriptionChanged, "main", 1)); // its link went too

@@ -1,6 +1,7 @@
 // The board's picture over the part of it a window shows, kept as pixels. Until the picture is
 // cleared, what is drawn is painted over those pixels alone, so a cell drawn in place again
-// and again costs its own painting, not that of everything drawn there before it.
+// and again costs its own painting, not that of everything drawn there before it; and a board
+// moved in the window keeps the pixels both areas share, painting only the strips it uncovers.
 #pragma once
 
 #include <QImage>
@@ -18,6 +19,10 @@ public:
     const QImage& over(const Surface& surface, double pixelsPerMm, const QRect& area);
 
 private:
+    // The same picture over area, of the same size, from the pixels kept for the area it
+    // overlaps: those are moved, and what area adds is painted afresh, clipped to itself.
+    void moveTo(const Surface& surface, const QRect& area);
+
     QImage image_;
     QRect area_;
     double pixelsPerMm_ = 0;

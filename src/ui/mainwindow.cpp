@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
-#include <QVBoxLayout>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <cmath>
 #include <vector>
 
@@ -208,10 +208,19 @@ void MainWindow::changeEvent(QEvent* event) {
         // secondary window it waits for gets them.
         if (QWidget* secondary = isEnabled() ? nullptr : shownSecondaryWindow(this))
             bringForward(secondary);
+        else if (QWidget* field = keptFocus())
+            field->setFocus(Qt::ActiveWindowFocusReason); // the find field, say, being typed in
         else
             board_->setFocus(Qt::ActiveWindowFocusReason);
     }
     QMainWindow::changeEvent(event);
+}
+
+QWidget* MainWindow::keptFocus() const {
+    QWidget* last = focusWidget();
+    if (!last || last == board_ || !last->isVisible() || !isAncestorOf(last))
+        return nullptr;
+    return last;
 }
 
 void MainWindow::focusInEvent(QFocusEvent* event) {

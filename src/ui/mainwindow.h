@@ -59,6 +59,8 @@ protected:
 private:
     void buildMenus();
     void openDropped(const QString& path);
+    // The widget of the window other than the board that had the keyboard last, while shown.
+    QWidget* keptFocus() const;
 
     App& app_;
     QtToolkit& toolkit_;

@@ -74,14 +74,31 @@ private slots:
                                   before.pixel(x - first.left(), y - first.top()));
         QCOMPARE(kept.over(s, kPixelsPerMm, moved), expected);
 
-        // What is drawn after the move lands on the moved pixels.
+        // A cell drawn again before the board moves on, as selecting it does: the picture
+        // differs from painting afresh only where painting from the two origins already differs.
         s.setFillPattern(0);
         s.setFillColor(0x00ff00);
-        s.setPenWidth(1);
-        s.rectangle(-1000, -1000, 1000, 1000);
-        const QImage after = kept.over(s, kPixelsPerMm, moved);
-        QCOMPARE(after.pixel(after.rect().center()), qRgb(0, 255, 0));
-        QCOMPARE(after, paintedAfresh(s, moved));
+        s.setPenWidth(2);
+        s.rectangle(20, 10, 190, 120);
+        // Text is antialiased, so painted twice over itself it would come out darker.
+        s.setFontSize(9);
+        for (float y = 12; y < 120; y += 6) {
+            s.setCurrentPosition(22, y);
+            s.print("Ørret, laks og sild i samme garn");
+        }
+        const QRect further = moved.translated(by);
+        const QImage shown = kept.over(s, kPixelsPerMm, further);
+        const QImage afresh = paintedAfresh(s, further);
+        QCOMPARE(shown.pixel(shown.rect().center()), afresh.pixel(afresh.rect().center()));
+        const QImage fromBefore = paintedAfresh(s, moved);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != afresh.pixel(x, y)) {
+                    const QPoint board = QPoint(x, y) + further.topLeft();
+                    QVERIFY2(moved.contains(board) &&
+                                 fromBefore.pixel(board - moved.topLeft()) == shown.pixel(x, y),
+                             qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+                }
     }
 };
 

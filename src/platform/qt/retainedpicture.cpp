@@ -11,9 +11,10 @@ const QImage& RetainedPicture::over(const Surface& surface, double pixelsPerMm, 
     const DisplayList& picture = surface.picture();
     // A clear (a redraw) may have changed anything already painted; so may another resolution,
     // board unit or background.
+    // A board moved in the window, with the same picture or more drawn on it since.
     const bool samePicture = pixelsPerMm == pixelsPerMm_ && surface.unitLength() == unitLength_ &&
                              surface.backgroundColor() == background_ &&
-                             picture.clears() == clears_ && picture.opCount() == painted_;
+                             picture.clears() == clears_ && picture.opCount() >= painted_;
     if (samePicture && area != area_ && area.size() == area_.size() && area.intersects(area_)) {
         moveTo(surface, area);
         return image_;
@@ -61,9 +62,16 @@ void RetainedPicture::moveTo(const Surface& surface, const QRect& area) {
         paintSurface(painter, surface, pixelsPerMm_, QRectF(strip));
         painter.restore();
     }
+    // What was drawn since goes over the kept pixels; the strips have it already.
+    const QRect kept = area.intersected(area_);
+    if (surface.picture().opCount() > painted_) {
+        painter.setClipRect(kept);
+        paintSurfaceFrom(painter, surface, pixelsPerMm_, QRectF(kept), painted_);
+    }
     painter.end();
     image_ = std::move(moved);
     area_ = area;
+    painted_ = surface.picture().opCount();
 }
 
 } // namespace virlo

@@ -20,7 +20,8 @@ public:
 
 private:
     // The same picture over area, of the same size, from the pixels kept for the area it
-    // overlaps: those are moved, and what area adds is painted afresh, clipped to itself.
+    // overlaps: those are moved, what area adds is painted afresh, clipped to itself, and what
+    // was drawn since the pixels were kept is painted over them.
     void moveTo(const Surface& surface, const QRect& area);
 
     QImage image_;

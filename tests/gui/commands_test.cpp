@@ -41,6 +41,8 @@ struct Seen {
     QStringList windows; // visible top-level windows besides the main window
     QString modalDialog; // the modal dialog that opened, if any
     bool ended = false;
+    bool findFieldShown = false; // the find bar's field, shown
+    bool overviewShown = false;
 
     bool operator==(const Seen&) const = default;
 };
@@ -96,6 +98,12 @@ struct Program {
         s.windows.sort();
         s.modalDialog = modalDialog;
         s.ended = gui.toolkit.endRequested();
+        const auto shown = [this](const char* name) {
+            auto* w = gui.window->findChild<QWidget*>(name);
+            return w && w->isVisible();
+        };
+        s.findFieldShown = shown("findField");
+        s.overviewShown = shown("overview");
         return s;
     }
 
@@ -197,6 +205,12 @@ Check sameAsKey(int keyCode, int shift) {
     };
 }
 
+void opensFindBar(Program&, const Seen& before, const Seen& after) {
+    QVERIFY(!before.findFieldShown);
+    QVERIFY(after.findFieldShown);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "findField");
+}
+
 const std::map<std::string, Check>& checks() {
     static const std::map<std::string, Check> table = [] {
         std::map<std::string, Check> t{
@@ -226,6 +240,15 @@ const std::map<std::string, Check>& checks() {
              }},
             {"cellInfoMenu", shows("methodInfoForm")},
             {"aboutmenu", shows("aboutForm")},
+            // With nothing to look for yet, going to the next or previous match asks for it.
+            {"findMenu", opensFindBar},
+            {"findNextMenu", opensFindBar},
+            {"findPreviousMenu", opensFindBar},
+            {"overviewMenu",
+             [](Program&, const Seen& b, const Seen& a) {
+                 QVERIFY(!b.overviewShown);
+                 QVERIFY(a.overviewShown);
+             }},
             {"undoMenu",
              [](Program& p, const Seen& b, const Seen& a) {
                  QCOMPARE(b.cell, p.editedCell);

@@ -37,6 +37,12 @@ void centreBoardOn(App& app, float x, float y) {
 
 void bringIntoView(App& app, Box box) {
     const Box shown = shownBoardArea(app);
+    // A little board is left beside the box where there is room, so that it does not end on
+    // the window's edge, where rounding the board's place to whole units could cut it.
+    constexpr float kMargin = 10;
+    const float marginX = std::clamp(((shown.x2 - shown.x1) - (box.x2 - box.x1)) / 2, 0.f, kMargin);
+    const float marginY = std::clamp(((shown.y2 - shown.y1) - (box.y2 - box.y1)) / 2, 0.f, kMargin);
+    box = {box.x1 - marginX, box.y1 - marginY, box.x2 + marginX, box.y2 + marginY};
     const double unit = app.canvas.unitLength();
     // How far the board's content must move, in board units, on one axis.
     auto shift = [](float low, float high, float shownLow, float shownHigh) -> double {

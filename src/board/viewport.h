@@ -12,8 +12,9 @@ struct App;
 Box shownBoardArea(const App& app);
 // Pans the board so that the board point (x, y) stands in the middle of the client area.
 void centreBoardOn(App& app, float x, float y);
-// Pans the board the least so that the box is shown whole; a box larger than the client area
-// shows its top-left corner. Nothing moves when it is shown already.
+// Pans the board the least so that the box is shown whole, with up to 10 units of board beside
+// it; a box larger than the client area shows its top-left corner. Nothing moves when it is
+// shown so already.
 void bringIntoView(App& app, Box box);
 // Selects cell i alone, as a click on it does, without a drag to follow.
 void selectCellAlone(App& app, int i);

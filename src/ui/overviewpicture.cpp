@@ -139,8 +139,16 @@ QRectF OverviewPicture::viewRect() const {
     const Box shown = content_.shownArea();
     const QPointF a = pixelOf(shown.x1, shown.y1);
     const QPointF b = pixelOf(shown.x2, shown.y2);
-    return QRectF(QPointF(clampedPixel(a.x()), clampedPixel(a.y())),
-                  QPointF(clampedPixel(b.x()), clampedPixel(b.y())));
+    QRectF view(QPointF(clampedPixel(a.x()), clampedPixel(a.y())),
+                QPointF(clampedPixel(b.x()), clampedPixel(b.y())));
+    // On a big plan the window's part is less than a pixel of the overview: it is marked no
+    // smaller than this, round the same middle, so the user can always find it.
+    constexpr double kLeast = 8;
+    const QPointF middle = view.center();
+    view.setWidth(std::max(view.width(), kLeast));
+    view.setHeight(std::max(view.height(), kLeast));
+    view.moveCenter(middle);
+    return view;
 }
 
 void OverviewPicture::paintViewRect(QPainter& painter) const {

@@ -29,12 +29,18 @@ QString savedText(const State& s) {
     return s.isSaved ? "Lagret" : "Endret";
 }
 
+// Numbers as Norwegian writes them: a decimal comma, thousands parted by a space.
+const QLocale& norwegian() {
+    static const QLocale locale(QLocale::NorwegianBokmal, QLocale::Norway);
+    return locale;
+}
+
 QString zoomText(float zoom) {
-    return "Zoom " + QLocale(QLocale::NorwegianBokmal, QLocale::Norway).toString(zoom, 'f', 1);
+    return "Zoom " + norwegian().toString(zoom, 'f', 1);
 }
 
 QString counted(int count, const char* one, const char* many) {
-    return QString::number(count) + ' ' + (count == 1 ? one : many);
+    return norwegian().toString(count) + ' ' + (count == 1 ? one : many);
 }
 
 QString countsText(const Store& store) {
@@ -43,7 +49,7 @@ QString countsText(const Store& store) {
 }
 
 QString selectionText(int selected) {
-    return selected == 0 ? QString("Ingen valgt") : QString::number(selected) + " valgt";
+    return selected == 0 ? QString("Ingen valgt") : norwegian().toString(selected) + " valgt";
 }
 
 struct StateLabels {

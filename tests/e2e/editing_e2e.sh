@@ -17,12 +17,6 @@ expected=$(realpath "$2")
 
 source "$(dirname "$0")/xsession.sh"
 
-shot() {
-    if [ -n "${VIRLO_E2E_SHOTS:-}" ]; then
-        import -window root "$VIRLO_E2E_SHOTS/$1.png"
-    fi
-}
-
 # The program in a folder of its own.
 start_program
 

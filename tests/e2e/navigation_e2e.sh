@@ -16,11 +16,6 @@ plan_source=$(realpath "$2")
 
 source "$(dirname "$0")/xsession.sh"
 
-shot() {
-    if [ -n "${VIRLO_E2E_SHOTS:-}" ]; then
-        import -window root "$VIRLO_E2E_SHOTS/$1.png"
-    fi
-}
 key() {
     xdotool key "$@"
     sleep 0.4
@@ -55,19 +50,7 @@ plan="$work/navigation.vlp"
 cp "$plan_source" "$plan"
 # Read, the plan is compressed: lagreFil, drawn green, stands at (2990, 1990), about 3,000 units
 # from the corner the window shows.
-virlo_args=("$plan")
-start_program_with() {
-    cp "$virlo" "$work/virlo"
-    cd "$work"
-    export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-    ./virlo "$@" >"$work/virlo.log" 2>&1 &
-    virlo_pid=$!
-    pids+=($virlo_pid)
-    main=$(window '^Virlo')
-    xdotool windowactivate --sync "$main" 2>/dev/null || true
-    sleep 0.5
-}
-start_program_with "${virlo_args[@]}"
+start_program "$plan"
 shot 1-opened
 near 64 64 80 || fail "the board does not start at its corner"
 
@@ -120,7 +103,7 @@ grep -q '<methodName>hjelper</methodName>' "$plan" && fail "hjelper was not the 
 quit_from_menu
 
 # Started afresh, with no plan: "Nylig brukte" in the file menu holds the plan first.
-start_program_with
+start_program
 key alt+f
 key y
 shot 6-recent

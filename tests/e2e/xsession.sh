@@ -2,8 +2,8 @@
 # after reading their arguments. It runs the calling script again under xvfb-run (exit 77,
 # skipped, when the X tools are not installed), makes a fresh folder $work that goes at the end
 # with every process listed in pids, starts openbox as the window manager and waits for it, and gives the
-# helpers fail, window, gone, start_program, new_method, save_as and quit_from_menu (which read
-# $virlo, $main and $virlo_pid).
+# helpers fail, window, gone, start_program, new_method, save_as, quit_from_menu (which read
+# $virlo, $main and $virlo_pid) and shot (a screenshot into $VIRLO_E2E_SHOTS, when it is set).
 
 if [ -z "${VIRLO_E2E_DISPLAY:-}" ]; then
     for tool in xvfb-run Xvfb xdotool xprop openbox; do
@@ -37,13 +37,21 @@ gone() {
     fail "window '$1' stayed open"
 }
 
-# The program $virlo in the folder $work, with settings and recovery copies of its own there;
-# sets virlo_pid, and main to its main window, activated.
+# The screen as it is, named $1, in the folder $VIRLO_E2E_SHOTS when that is set.
+shot() {
+    if [ -n "${VIRLO_E2E_SHOTS:-}" ]; then
+        import -window root "$VIRLO_E2E_SHOTS/$1.png"
+    fi
+}
+
+# The program $virlo in the folder $work, with settings, recovery copies and recent plans of its
+# own there, given the arguments of this call; sets virlo_pid, and main to its main window,
+# activated.
 start_program() {
     cp "$virlo" "$work/virlo"
     cd "$work"
     export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-    ./virlo >"$work/virlo.log" 2>&1 &
+    ./virlo "$@" >"$work/virlo.log" 2>&1 &
     virlo_pid=$!
     pids+=($virlo_pid)
     main=$(window '^Virlo')

@@ -257,6 +257,7 @@ void EditHistory::startAfresh() {
     place_ = placeNow();
     joinableAction_ = 0;
     joinAsked_ = false;
+    onlyLooks_ = false;
 }
 
 void EditHistory::actionBegins() {
@@ -299,8 +300,12 @@ void EditHistory::closeStep() {
         pending_ = std::make_unique<Step>();
     }
     place_ = now;
-    joinableAction_ = kept && joinAsked_ ? actionCount_ : 0;
+    const bool runGoesOn =
+        kept ? joinAsked_
+             : onlyLooks_ && joinableAction_ != 0 && joinableAction_ + 1 == actionCount_;
+    joinableAction_ = runGoesOn ? actionCount_ : 0;
     joinAsked_ = false;
+    onlyLooks_ = false;
     if (app_.state.isSaved)
         clean_ = done_;
 }

@@ -40,6 +40,9 @@ public:
     // step, when the action just before made that step and asked this too, nothing has been
     // undone since and it is not the saved document. A run of nudges is so undone at once.
     void joinPreviousStep();
+    // Said inside an action that only looks, such as the pointer moved over the board with no
+    // button held: when it changes nothing, a run of joined steps goes on past it.
+    void actionOnlyLooks() { onlyLooks_ = true; }
 
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < steps_.size(); }
@@ -105,6 +108,7 @@ private:
     std::uint64_t actionCount_ = 0;
     std::uint64_t joinableAction_ = 0;
     bool joinAsked_ = false;
+    bool onlyLooks_ = false;
 };
 
 // The history of app, or null when none is kept (tests and the exporter keep none).

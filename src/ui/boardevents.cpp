@@ -20,7 +20,13 @@ void connectBoardEvents(MainWindow& window, App& app) {
         };
     };
     h.mouseDown = oneAction(canvas_MouseDown);
-    h.mouseMove = oneAction(canvas_MouseMove);
+    h.mouseMove = [&app](int button, int shift, float x, float y) {
+        const UserAction action(app);
+        // A pointer moved with no button held only looks: a run of nudges goes on past it.
+        if (EditHistory* history = editHistory(app); history && button == 0)
+            history->actionOnlyLooks();
+        canvas_MouseMove(app, button, shift, x, y);
+    };
     h.mouseUp = oneAction(canvas_MouseUp);
     h.doubleClick = oneAction(canvas_DblClick);
     h.keyDown = oneAction(canvas_KeyDown);

@@ -206,6 +206,11 @@ private slots:
         const size_t afterOne = p.history().memoryBytes();
         p.nudge(kRightArrow);
         QCOMPARE(p.history().memoryBytes(), afterOne);
+        // The pointer moved over the board with no button held ends no run.
+        p.act([&] {
+            p.history().actionOnlyLooks();
+            canvas_MouseMove(p.app(), 0, 0, 5, 5);
+        });
         p.nudge(kDownArrow);
         QCOMPARE(p.positionX(1), 80.f);
         QCOMPARE(p.positionX(2), 120.f);

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QtGlobal>
@@ -56,10 +57,12 @@ void untilIdle() {
 BigPlanWindow& bigPlanWindow(int methods) {
     auto& p = made()[methods];
     if (!p) {
-        // The program's state (recent plans, recovery copies) goes to a folder of the bench's
-        // own, never the user's.
+        // The program's state (recent plans, recovery copies) goes to a folder of this run's
+        // own, never the user's: a recovery copy an earlier run left would be asked about.
         const std::filesystem::path state =
-            std::filesystem::temp_directory_path() / "virlo-navigation-state";
+            std::filesystem::temp_directory_path() /
+            ("virlo-navigation-state-" + std::to_string(QCoreApplication::applicationPid()));
+        std::filesystem::remove_all(state);
         std::filesystem::create_directories(state);
         qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state.string()));
         const std::string plan = writtenPlan(methods);

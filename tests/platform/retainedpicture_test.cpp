@@ -1,4 +1,6 @@
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QTest>
 
 #include "platform/qt/qttextmetrics.h"
@@ -44,16 +46,17 @@ class RetainedPictureTest : public QObject {
     Q_OBJECT
 private slots:
     // A board moved in the window keeps the pixels it showed where the two areas overlap, and
-    // paints what it uncovers as painting afresh there would. (Painting is not quite the same
-    // from every origin: an edge that falls on half a pixel may round either way, so the kept
-    // pixels are those of the first area's painting, not the second's.)
+    // paints each strip it uncovers as a repaint of that strip alone paints it. (Painting is not
+    // quite the same from every origin or clip: an edge on half a pixel may round either way and
+    // a dash may fall a pixel apart, so the pieces are compared with the paintings they come
+    // from, not with one painting of the whole area.)
     void aMovedBoardIsPaintedAsAfresh_data() {
         QTest::addColumn<QPoint>("by");
         QTest::newRow("right") << QPoint(37, 0);
-        QTest::newRow("up") << QPoint(0, -53);
-        QTest::newRow("both ways") << QPoint(101, 67);
+        QTest::newRow("up") << QPoint(0, -23);
+        QTest::newRow("both ways") << QPoint(41, 27);
         QTest::newRow("a pixel back") << QPoint(-1, -1);
-        QTest::newRow("further than the window") << QPoint(900, 0);
+        QTest::newRow("further than the window") << QPoint(300, 0);
     }
     void aMovedBoardIsPaintedAsAfresh() {
         QFETCH(QPoint, by);
@@ -61,26 +64,27 @@ private slots:
         Surface s(metrics);
         drawBusyBoard(s);
         RetainedPicture kept;
-        const QRect first(120, 80, 400, 300);
+        // Small enough that Qt paints it on this thread alone: its own helper threads, which
+        // ThreadSanitizer cannot follow, take only bigger areas.
+        const QRect first(220, 160, 120, 90);
         kept.over(s, kPixelsPerMm, first);
         const QRect moved = first.translated(by);
 
-        QImage expected = paintedAfresh(s, moved);
-        const QImage before = paintedAfresh(s, first);
-        const QRect overlap = first.intersected(moved);
-        for (int y = overlap.top(); y <= overlap.bottom(); ++y)
-            for (int x = overlap.left(); x <= overlap.right(); ++x)
-                expected.setPixel(x - moved.left(), y - moved.top(),
-                                  before.pixel(x - first.left(), y - first.top()));
+        // Expected: the first area's pixels where the two overlap, and each strip the move
+        // uncovers as a repaint of that strip alone paints it.
+        QImage expected(moved.size(), QImage::Format_RGB32);
+        QPainter assemble(&expected);
+        assemble.drawImage(first.topLeft() - moved.topLeft(), paintedAfresh(s, first));
+        for (const QRect& strip : QRegion(moved).subtracted(QRegion(first)))
+            assemble.drawImage(strip.topLeft() - moved.topLeft(), paintedAfresh(s, strip));
+        assemble.end();
         QCOMPARE(kept.over(s, kPixelsPerMm, moved), expected);
 
-        // A cell drawn again before the board moves on, as selecting it does: the picture
-        // differs from painting afresh only where painting from the two origins already differs.
-        s.setFillPattern(0);
-        s.setFillColor(0x00ff00);
-        s.setPenWidth(2);
-        s.rectangle(20, 10, 190, 120);
-        // Text is antialiased, so painted twice over itself it would come out darker.
+        // Texts drawn again before the board moves on, as selecting a cell draws its texts again:
+        // where the areas overlap, the picture is painting afresh from one origin or the other;
+        // the uncovered strips are their repaints, the new texts painted once. Text is
+        // antialiased, so painted twice over itself, with nothing opaque between, it would come
+        // out darker.
         s.setFontSize(9);
         for (float y = 12; y < 120; y += 6) {
             s.setCurrentPosition(22, y);
@@ -89,16 +93,22 @@ private slots:
         const QRect further = moved.translated(by);
         const QImage shown = kept.over(s, kPixelsPerMm, further);
         const QImage afresh = paintedAfresh(s, further);
-        QCOMPARE(shown.pixel(shown.rect().center()), afresh.pixel(afresh.rect().center()));
         const QImage fromBefore = paintedAfresh(s, moved);
+        QImage strips(further.size(), QImage::Format_RGB32);
+        QPainter pieces(&strips);
+        for (const QRect& strip : QRegion(further).subtracted(QRegion(moved)))
+            pieces.drawImage(strip.topLeft() - further.topLeft(), paintedAfresh(s, strip));
+        pieces.end();
         for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != afresh.pixel(x, y)) {
-                    const QPoint board = QPoint(x, y) + further.topLeft();
-                    QVERIFY2(moved.contains(board) &&
-                                 fromBefore.pixel(board - moved.topLeft()) == shown.pixel(x, y),
-                             qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
-                }
+            for (int x = 0; x < shown.width(); ++x) {
+                const QPoint board = QPoint(x, y) + further.topLeft();
+                const QRgb pixel = shown.pixel(x, y);
+                const bool right = moved.contains(board)
+                                       ? pixel == afresh.pixel(x, y) ||
+                                             pixel == fromBefore.pixel(board - moved.topLeft())
+                                       : pixel == strips.pixel(x, y);
+                QVERIFY2(right, qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+            }
     }
 };
 

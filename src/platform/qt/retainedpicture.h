@@ -19,9 +19,9 @@ public:
     const QImage& over(const Surface& surface, double pixelsPerMm, const QRect& area);
 
 private:
-    // The same picture over area, of the same size, from the pixels kept for the area it
-    // overlaps: those are moved, what area adds is painted afresh, clipped to itself, and what
-    // was drawn since the pixels were kept is painted over them.
+    // The picture over area, of the same size, from the pixels kept for the area it overlaps:
+    // those are moved, each strip area adds is painted as a repaint of that strip alone paints
+    // it, and what was drawn since the pixels were kept is painted over them.
     void moveTo(const Surface& surface, const QRect& area);
 
     QImage image_;

@@ -1,5 +1,7 @@
 #include "cli/exportoptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <regex>
 
 namespace virlo {
@@ -8,19 +10,64 @@ namespace {
 struct OutputOption {
     const char* name;
     OutputKind kind;
-    bool mayBeStandardOutput;
 };
 
 constexpr OutputOption kOutputOptions[] = {
-    {"--text", OutputKind::Text, true}, {"--html", OutputKind::Html, true},
-    {"--bmp", OutputKind::Bmp, false},  {"--png", OutputKind::Png, false},
-    {"--svg", OutputKind::Svg, false},  {"--pdf", OutputKind::Pdf, false},
+    {"--text", OutputKind::Text}, {"--html", OutputKind::Html}, {"--bmp", OutputKind::Bmp},
+    {"--png", OutputKind::Png},   {"--svg", OutputKind::Svg},   {"--pdf", OutputKind::Pdf},
 };
 
 bool fail(std::string* reason, const std::string& text) {
     if (reason)
         *reason = text;
     return false;
+}
+
+// The names -f takes, and the file name endings -o knows its format by.
+struct FormatName {
+    const char* name;
+    OutputKind kind;
+};
+constexpr FormatName kFormatNames[] = {
+    {"txt", OutputKind::Text}, {"html", OutputKind::Html}, {"htm", OutputKind::Html},
+    {"bmp", OutputKind::Bmp},  {"png", OutputKind::Png},   {"svg", OutputKind::Svg},
+    {"pdf", OutputKind::Pdf},
+};
+constexpr const char* kFormatList = "txt, html, bmp, png, svg eller pdf";
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::optional<OutputKind> formatNamed(const std::string& name) {
+    for (const FormatName& f : kFormatNames)
+        if (lowered(name) == f.name)
+            return f.kind;
+    return std::nullopt;
+}
+
+// The format a file name's ending names ("plan.HTM" is HTML), if any.
+std::optional<OutputKind> formatOfName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
+    return formatNamed(path.substr(dot + 1));
+}
+
+// Only text goes to standard output; pictures need a file.
+bool mayBeStandardOutput(OutputKind kind) {
+    return kind == OutputKind::Text || kind == OutputKind::Html;
+}
+
+bool refusedStandardOutput(const std::string& option, const std::string& path, OutputKind kind,
+                           std::string* reason) {
+    if (path != "-" || mayBeStandardOutput(kind))
+        return false;
+    fail(reason, option + " kan ikke skrives til standard ut; oppgi et filnavn.");
+    return true;
 }
 
 // The board's zoom steps, 1.0 to 3.0 by 0.5, written as one number ("2", "2.0", "2,50"): a
@@ -54,17 +101,26 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
     // The last output option that took the next argument as its file, and that file: when no
     // project is left, it may well have been meant there.
     std::string lastTakenBy, lastTaken;
+    // The format -f forces on the -o outputs after it, and whether one of them took it.
+    std::optional<OutputKind> forced;
+    std::string forcedBy;
+    bool forcedUsed = true;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             options.help = true;
             return options;
         }
-        if (arg == "--version") {
+        if (!optionsEnded && (arg == "--version" || arg == "-V")) {
             options.version = true;
             return options;
         }
-        if (arg.size() > 1 && arg[0] == '-') {
+        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             // "--text=FILE" as well as "--text FILE".
             std::optional<std::string> value;
             if (const size_t eq = arg.find('='); eq != std::string::npos) {
@@ -91,6 +147,47 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 }
                 continue;
             }
+            if (arg == "-f" || arg == "--format") {
+                const std::optional<std::string> name = takeValue();
+                if (!name || name->empty()) {
+                    fail(reason, arg + " mangler et format: " + kFormatList + ".");
+                    return std::nullopt;
+                }
+                forced = formatNamed(*name);
+                if (!forced) {
+                    fail(reason, "Ukjent format '" + *name + "': bruk " + kFormatList + ".");
+                    return std::nullopt;
+                }
+                forcedBy = arg + " " + *name;
+                forcedUsed = false;
+                continue;
+            }
+            if (arg == "-o" || arg == "--output") {
+                const std::optional<std::string> path = takeValue();
+                if (!path || path->empty()) {
+                    fail(reason, arg + " mangler et filnavn.");
+                    return std::nullopt;
+                }
+                const std::optional<OutputKind> kind = forced ? forced : formatOfName(*path);
+                if (!kind) {
+                    fail(reason, *path == "-"
+                                     ? "Standard ut har ingen filendelse: oppgi formatet med -f."
+                                     : "Formatet til '" + *path +
+                                           "' kan ikke ses av filendelsen: bruk .txt, .html, "
+                                           ".htm, .bmp, .png, .svg eller .pdf, eller oppgi "
+                                           "formatet med -f.");
+                    return std::nullopt;
+                }
+                if (refusedStandardOutput(arg, *path, *kind, reason))
+                    return std::nullopt;
+                options.outputs.push_back({*kind, *path});
+                forcedUsed = true;
+                if (valueFollows) {
+                    lastTakenBy = arg;
+                    lastTaken = *path;
+                }
+                continue;
+            }
             const OutputOption* known = nullptr;
             for (const OutputOption& o : kOutputOptions)
                 if (arg == o.name)
@@ -104,10 +201,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 fail(reason, arg + " mangler et filnavn.");
                 return std::nullopt;
             }
-            if (*path == "-" && !known->mayBeStandardOutput) {
-                fail(reason, arg + " kan ikke skrives til standard ut; oppgi et filnavn.");
+            if (refusedStandardOutput(arg, *path, known->kind, reason))
                 return std::nullopt;
-            }
             options.outputs.push_back({known->kind, *path});
             if (valueFollows) {
                 lastTakenBy = arg;
@@ -121,6 +216,10 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
         }
         options.project = arg;
         projectGiven = true;
+    }
+    if (!forcedUsed) {
+        fail(reason, forcedBy + " gjelder -o-utdata som kommer etter det, og ingen gjør det.");
+        return std::nullopt;
     }
     if (!projectGiven && !lastTakenBy.empty()) {
         fail(reason, "Ingen prosjektfil oppgitt: '" + lastTaken + "' ble tatt som filnavnet til " +
@@ -150,9 +249,17 @@ std::string exportUsage() {
            "  --png FIL    brettet som PNG-bilde\n"
            "  --svg FIL    brettet som SVG-tegning\n"
            "  --pdf FIL    brettet som PDF-dokument\n"
+           "  -o, --output FIL\n"
+           "               en utdatafil i formatet filendelsen gir (.txt, .html, .htm,\n"
+           "               .bmp, .png, .svg, .pdf); kan gis flere ganger\n"
+           "  -f, --format FORMAT\n"
+           "               formatet til -o-utdata etter det, uansett endelse: txt, html,\n"
+           "               bmp, png, svg eller pdf\n"
            "  --zoom Z     zoom 1.0, 1.5, 2.0, 2.5 eller 3.0 (standard 2.0)\n"
-           "  --help       denne teksten\n"
-           "  --version    programmets versjon\n"
+           "  -h, --help   denne teksten\n"
+           "  -V, --version\n"
+           "               programmets versjon\n"
+           "  --           slutt på valgene: det som følger er prosjektfilen\n"
            "\n"
            "FIL - skriver teksten eller HTML-dokumentet til standard ut, flere etter hverandre.\n"
            "Ingen utdata kan være prosjektfilen, og to utdata kan ikke dele en fil.\n";

@@ -202,14 +202,40 @@ private slots:
         QCOMPARE(contents(plan.path("plan.vlp")), before);
     }
 
+    // -o takes the format from the file's ending, -f forces it on the -o after it, and -- ends
+    // the options: the same bytes as the options that name their format.
+    void outputsByTheirFileNames() {
+        Plan plan;
+        QDir(plan.dir.path()).mkdir("-sub");
+        writeFile(plan.path("-sub/-plan.vlp"), contents(plan.path("plan.vlp")));
+        QCOMPARE(runExporter({"--text", "a.txt", "--html", "a.html", "--png", "a.png", "--svg",
+                              "a.svg", "plan.vlp"},
+                             plan.dir.path())
+                     .exitCode,
+                 0);
+        Run r = runExporter({"-o", "b.txt", "--output", "b.HTM", "-o=b.png", "--output=b.svg", "-f",
+                             "txt", "-o", "b.dat", "--", "-sub/-plan.vlp"},
+                            plan.dir.path());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(contents(plan.path("b.txt")), contents(plan.path("a.txt")));
+        QCOMPARE(contents(plan.path("b.HTM")), contents(plan.path("a.html")));
+        QCOMPARE(QImage(plan.path("b.png")), QImage(plan.path("a.png")));
+        QCOMPARE(contents(plan.path("b.svg")).size(), contents(plan.path("a.svg")).size());
+        QCOMPARE(contents(plan.path("b.dat")), contents(plan.path("a.txt")));
+        QCOMPARE(runExporter({"-f", "html", "-o", "-", "plan.vlp"}, plan.dir.path()).out,
+                 contents(plan.path("a.html")));
+    }
+
     void helpAndVersion() {
         QTemporaryDir dir;
         Run help = runExporter({"--help"}, dir.path());
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.contains("--zoom"));
-        Run version = runExporter({"--version"}, dir.path());
-        QCOMPARE(version.exitCode, 0);
-        QVERIFY(version.out.contains("0.1"));
+        for (const char* asked : {"--version", "-V"}) {
+            Run version = runExporter({asked}, dir.path());
+            QCOMPARE(version.exitCode, 0);
+            QVERIFY(version.out.contains("0.1"));
+        }
     }
 
     void failuresSayWhy_data() {
@@ -258,6 +284,28 @@ private slots:
             << QStringList{"--text", "o.txt", "plan.vlp", "plan.vlp"} << 2 << "én";
         QTest::newRow("picture to standard output")
             << QStringList{"--bmp", "-", "plan.vlp"} << 2 << "standard ut";
+        // The mistakes a user makes with -o and -f.
+        QTest::newRow("-o without a file") << QStringList{"plan.vlp", "-o"} << 2 << "-o mangler";
+        QTest::newRow("-o with an ending no format has")
+            << QStringList{"-o", "x.jpg", "plan.vlp"} << 2 << "'x.jpg' kan ikke ses";
+        QTest::newRow("-o without an ending")
+            << QStringList{"-o", "utdata", "plan.vlp"} << 2 << "'utdata' kan ikke ses";
+        QTest::newRow("-o to standard output without -f")
+            << QStringList{"-o", "-", "plan.vlp"} << 2 << "-f";
+        QTest::newRow("a picture to standard output with -f")
+            << QStringList{"-f", "png", "-o", "-", "plan.vlp"} << 2 << "standard ut";
+        QTest::newRow("-f jpg") << QStringList{"-f", "jpg", "-o", "x.jpg", "plan.vlp"} << 2
+                                << "Ukjent format 'jpg'";
+        QTest::newRow("-f without a format")
+            << QStringList{"plan.vlp", "--format"} << 2 << "--format mangler";
+        QTest::newRow("-f after every -o")
+            << QStringList{"-o", "x.txt", "-f", "html", "plan.vlp"} << 2 << "-f html gjelder";
+        QTest::newRow("the plan twice with -o")
+            << QStringList{"-o", "x.txt", "plan.vlp", "plan.vlp"} << 2 << "én";
+        QTest::newRow("-o over the plan")
+            << QStringList{"-f", "txt", "-o", "plan.vlp", "plan.vlp"} << 2 << "'plan.vlp'";
+        QTest::newRow("an option after --")
+            << QStringList{"-o", "x.txt", "--", "--text"} << 1 << "'--text'";
         // The plan itself as an output, under any of its names.
         QTest::newRow("text over the plan")
             << QStringList{"--text", "plan.vlp", "plan.vlp"} << 2 << "'plan.vlp'";

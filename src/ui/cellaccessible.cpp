@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <cmath>
 
 #include "app/app.h"
 #include "board/hittest.h"
@@ -14,13 +13,6 @@
 
 namespace virlo {
 namespace {
-
-// A pixel position within what a rectangle can hold, whatever an edited file put in a box.
-int pixelOf(double value) {
-    constexpr double kLimit = QWIDGETSIZE_MAX;
-    return std::isnan(value) ? 0
-                             : static_cast<int>(std::lround(std::clamp(value, -kLimit, kLimit)));
-}
 
 bool meets(const Box& a, const Box& b) {
     return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
@@ -81,8 +73,9 @@ QRect CellAccessible::rect() const {
         return {};
     const Box box = drawnCellBox(board_.app(), cell_);
     const double ppu = board->pixelsPerUnit();
-    const QRect onBoard(QPoint(pixelOf(box.x1 * ppu), pixelOf(box.y1 * ppu)),
-                        QPoint(pixelOf(box.x2 * ppu) - 1, pixelOf(box.y2 * ppu) - 1));
+    const QRect onBoard(
+        QPoint(BoardWidget::toPixels(box.x1 * ppu), BoardWidget::toPixels(box.y1 * ppu)),
+        QPoint(BoardWidget::toPixels(box.x2 * ppu) - 1, BoardWidget::toPixels(box.y2 * ppu) - 1));
     return onBoard.translated(board->mapToGlobal(QPoint(0, 0)));
 }
 

@@ -13,17 +13,13 @@
 #include "platform/qt/surfacepainter.h"
 
 namespace virlo {
-namespace {
 
-// Pixel positions and sizes within what a widget can take, whatever an edited file asks for.
-int toPixels(double value) {
+int BoardWidget::toPixels(double value) {
     constexpr double kLimit = QWIDGETSIZE_MAX;
     if (std::isnan(value))
         return 0;
     return static_cast<int>(std::lround(std::clamp(value, -kLimit, kLimit)));
 }
-
-} // namespace
 
 BoardWidget::BoardWidget(Surface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
     setObjectName("canvas");

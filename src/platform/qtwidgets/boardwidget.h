@@ -39,6 +39,9 @@ public:
     static int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
     static int modifierSetOf(Qt::KeyboardModifiers modifiers);
     static int buttonSetOf(Qt::MouseButtons buttons);
+    // A pixel position or size, rounded, within what a widget can take, whatever an edited
+    // file asks for.
+    static int toPixels(double value);
 
     void surfaceGeometryChanged() override;
     void surfaceCleared() override;

@@ -176,6 +176,18 @@ struct Replay {
     const Font* fontOf = nullptr; // the operation's font that font was prepared for
     bool textMode = false;
 
+    // A transparent background clears what lies below instead of painting nothing over it.
+    void fillGaps(const QRectF& box) {
+        if (background.alpha() == 255) {
+            painter.fillRect(box, background);
+            return;
+        }
+        const QPainter::CompositionMode mode = painter.compositionMode();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(box, background);
+        painter.setCompositionMode(mode);
+    }
+
     void shapeMode() {
         if (!textMode)
             return;
@@ -205,7 +217,7 @@ struct Replay {
                 QRectF(QPointF(op.x1 * ppu, op.y1 * ppu), QPointF(op.x2 * ppu, op.y2 * ppu))
                     .normalized();
             if (isHatch(op.fill.pattern))
-                painter.fillRect(box, background);
+                fillGaps(box);
             painter.setBrush(QBrush(toQColor(op.fill.color), brushStyleOf(op.fill.pattern)));
             if (op.pen.width > 1) {
                 painter.drawRect(box);
@@ -288,17 +300,13 @@ struct ExposedArea {
 // Paints, in drawing order, the operations at the given positions that reach exposed.
 template <class Positions>
 void paintPositions(QPainter& painter, const Surface& surface, double pixelsPerMm,
-                    const QRectF& exposed, const Positions& positions) {
+                    const QRectF& exposed, const QColor& background, const Positions& positions) {
     const double ppu = pixelsPerMm * surface.unitLength();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
-    Replay replay{painter,
-                  painter.transform(),
-                  painter.testRenderHint(QPainter::Antialiasing),
-                  ppu,
-                  pixelsPerMm,
-                  exposed,
-                  toQColor(surface.backgroundColor())};
+    Replay replay{painter,   painter.transform(), painter.testRenderHint(QPainter::Antialiasing),
+                  ppu,       pixelsPerMm,         exposed,
+                  background};
     const ExposedArea area(exposed, ppu);
     const DisplayList& picture = surface.picture();
     positions([&](size_t k) {
@@ -317,6 +325,11 @@ bool paintable(const Surface& surface, double pixelsPerMm, const QRectF& exposed
 
 void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
                   const QRectF& exposed) {
+    paintSurface(painter, surface, pixelsPerMm, exposed, toQColor(surface.backgroundColor()));
+}
+
+void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
+                  const QRectF& exposed, const QColor& background) {
     if (!paintable(surface, pixelsPerMm, exposed))
         return;
     const double ppu = pixelsPerMm * surface.unitLength();
@@ -326,7 +339,7 @@ void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
     const DisplayList& picture = surface.picture();
     std::vector<std::uint32_t> meeting;
     picture.opsMeeting(area, static_cast<float>((picture.widestPen() + 2) / ppu) + 1, meeting);
-    paintPositions(painter, surface, pixelsPerMm, exposed, [&](auto paint) {
+    paintPositions(painter, surface, pixelsPerMm, exposed, background, [&](auto paint) {
         for (std::uint32_t k : meeting)
             paint(k);
     });
@@ -336,10 +349,11 @@ void paintSurfaceFrom(QPainter& painter, const Surface& surface, double pixelsPe
                       const QRectF& exposed, size_t first) {
     if (!paintable(surface, pixelsPerMm, exposed))
         return;
-    paintPositions(painter, surface, pixelsPerMm, exposed, [&](auto paint) {
-        for (size_t k = first; k < surface.picture().opCount(); ++k)
-            paint(k);
-    });
+    paintPositions(painter, surface, pixelsPerMm, exposed, toQColor(surface.backgroundColor()),
+                   [&](auto paint) {
+                       for (size_t k = first; k < surface.picture().opCount(); ++k)
+                           paint(k);
+                   });
 }
 
 QImage renderSurface(const Surface& surface, double pixelsPerMm) {

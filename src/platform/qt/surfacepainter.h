@@ -22,6 +22,10 @@ std::int32_t fromQColor(const QColor& color);
 // Paints the operations that meet exposed (device pixels, origin at the surface's top-left).
 void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
                   const QRectF& exposed);
+// The same with another colour in the gaps of hatched fills, where the board's background
+// would show (white, or transparent for a picture without background).
+void paintSurface(QPainter& painter, const Surface& surface, double pixelsPerMm,
+                  const QRectF& exposed, const QColor& background);
 
 // The same for the operations drawn from position first on: painted over a picture that
 // already shows those before, it makes what paintSurface makes.

@@ -2,6 +2,7 @@
 // it goes, so a picture of any size PNG can hold is written in bounded memory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/picturerequest.h"
@@ -9,10 +10,18 @@
 
 namespace virlo {
 
+// How the picture is cut and shared out: the pixels a band holds at most (its rows are as
+// many as that allows, at least one) and the threads that paint at most; 0 takes as many as the
+// processors allow, up to 8. Fewer threads than asked for paint when memory would not hold them.
+struct PngBanding {
+    std::int64_t bandPixels = 4LL * 1024 * 1024;
+    unsigned threads = 0;
+};
+
 // Writes the part of the board the request's frame shows to path, through a file that replaces
 // the target only when complete. False with a Norwegian reason when it cannot be written or was
 // cancelled; the file that was there then stays as it was.
 bool writePngPicture(const Surface& surface, const PictureRequest& request, const std::string& path,
-                     std::string* reason);
+                     std::string* reason, const PngBanding& banding = {});
 
 } // namespace virlo

@@ -125,9 +125,11 @@ struct PreparedFont {
     double ascent = 0;
 };
 
-// Building a QFont for every text of a big board is costly; the board uses few fonts.
+// Building a QFont for every text of a big board is costly; the board uses few fonts. Each
+// thread keeps fonts of its own: bands of a saved picture are painted on several at once, and
+// a QFont may not be shared between threads.
 const PreparedFont& preparedFont(const Font& font) {
-    static std::map<std::pair<std::string, bool>, PreparedFont> cache;
+    thread_local std::map<std::pair<std::string, bool>, PreparedFont> cache;
     auto key = std::make_pair(font.name, font.bold);
     auto it = cache.find(key);
     if (it == cache.end()) {

@@ -5,6 +5,7 @@
 #include "app/windowsize.h"
 #include "platform/qt/surfacebitmap.h"
 #include "platform/qt/surfacepainter.h"
+#include "platform/qt/surfacepicture.h"
 
 namespace virlo {
 
@@ -47,6 +48,14 @@ PixelSize HeadlessToolkit::surfacePixelSize(const Surface& surface) const {
 bool HeadlessToolkit::saveSurfaceBitmap(const Surface& surface, const std::string& path,
                                         std::string* reason) {
     return writeSurfaceBitmap(surface, kExportPixelsPerMm, path, reason);
+}
+
+bool HeadlessToolkit::saveSurfacePicture(const Surface& surface, const PictureRequest& request,
+                                         const std::string& path, std::string* reason) {
+    // Nobody is there to watch it or to cancel it.
+    PictureRequest unwatched = request;
+    unwatched.progress = nullptr;
+    return writeSurfacePicture(surface, unwatched, path, reason);
 }
 
 } // namespace virlo

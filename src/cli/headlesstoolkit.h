@@ -46,11 +46,16 @@ public:
     void beginProgress(const std::string&) override {}
     void progress(std::int64_t, std::int64_t) override {}
     void endProgress() override {}
+    void beginCancellableProgress(const std::string&) override {}
+    bool progressCancelled() const override { return false; }
 
     std::string workingDirectory() const override { return {}; }
     PixelSize surfacePixelSize(const Surface& surface) const override;
     bool saveSurfaceBitmap(const Surface& surface, const std::string& path,
                            std::string* reason) override;
+    double boardPixelsPerMm() const override { return kExportPixelsPerMm; }
+    bool saveSurfacePicture(const Surface& surface, const PictureRequest& request,
+                            const std::string& path, std::string* reason) override;
 
     // How many messages have been printed so far.
     int messagesShown() const { return messagesShown_; }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/picturerequest.h"
+
 namespace virlo {
 
 class Surface;
@@ -16,8 +18,10 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 enum class PointerShape { Default, Move };
 
-// A file type as "label|pattern", e.g. "Virlo-prosjekter (*.vlp)|*.vlp", and the extension
-// added to a name typed without one.
+// A file type as "label|pattern", e.g. "Virlo-prosjekter (*.vlp)|*.vlp", or several in a row
+// ("label|pattern|label|pattern"), the first one chosen when the dialog opens; and the
+// extension added to a name typed without one while the first type is chosen (another type
+// chosen adds its own).
 struct FileType {
     std::string filter;
     std::string defaultExtension;
@@ -26,6 +30,7 @@ struct FileType {
 struct ChosenFile {
     std::string fullPath;
     std::string fileName; // without folder
+    int typeIndex = 0;    // the file type chosen in the dialog, counted from 0 in the filter
 };
 
 struct PixelSize {
@@ -98,6 +103,12 @@ public:
     virtual void beginProgress(const std::string& label) = 0;
     virtual void progress(std::int64_t done, std::int64_t total) = 0;
     virtual void endProgress() = 0;
+    // The same window with an "Avbryt" button, for an operation that can stop part way and
+    // leave things as they were. Meanwhile the window takes the user's input, which the other
+    // windows refuse while it is shown; progressCancelled tells whether "Avbryt" was pressed
+    // (or the window closed) since it began. Ended by endProgress.
+    virtual void beginCancellableProgress(const std::string& label) = 0;
+    virtual bool progressCancelled() const = 0;
 
     // ---- Exports and the method information window ----
 
@@ -110,6 +121,13 @@ public:
     // the target. False with a Norwegian reason when it cannot be written.
     virtual bool saveSurfaceBitmap(const Surface& surface, const std::string& path,
                                    std::string* reason) = 0;
+    // The board's resolution in pixels per millimetre, the one surfacePixelSize counts with.
+    virtual double boardPixelsPerMm() const = 0;
+    // Writes the picture the request asks for to path, telling its progress, if it has one, how
+    // far it has come. False with a Norwegian reason when it cannot be written or was
+    // cancelled; the file that was there then stays and no other is left behind.
+    virtual bool saveSurfacePicture(const Surface& surface, const PictureRequest& request,
+                                    const std::string& path, std::string* reason) = 0;
 };
 
 } // namespace virlo

@@ -34,7 +34,13 @@ std::optional<ChosenFile> ScriptedToolkit::openFileDialog(const FileType& type) 
 
 std::optional<ChosenFile> ScriptedToolkit::saveFileDialog(const FileType& type) {
     saveDialogs.push_back(type);
-    return take(saveChoices);
+    std::optional<ChosenFile> chosen = take(saveChoices);
+    if (!saveTypeChoices.empty()) {
+        if (chosen)
+            chosen->typeIndex = saveTypeChoices.front();
+        saveTypeChoices.pop_front();
+    }
+    return chosen;
 }
 
 void ScriptedToolkit::setCaption(const std::string& caption) {
@@ -76,6 +82,10 @@ void ScriptedToolkit::progress(std::int64_t done, std::int64_t total) {
         onProgress();
 }
 
+void ScriptedToolkit::beginCancellableProgress(const std::string& label) {
+    beginProgress(label + " [Avbryt]");
+}
+
 void ScriptedToolkit::endProgress() {
     progressCalls.push_back("end");
     --progressOpen;
@@ -88,6 +98,22 @@ bool ScriptedToolkit::saveSurfaceBitmap(const Surface&, const std::string& path,
         return true;
     if (reason)
         *reason = bitmapFailure;
+    return false;
+}
+
+bool ScriptedToolkit::saveSurfacePicture(const Surface& surface, const PictureRequest& request,
+                                         const std::string& path, std::string* reason) {
+    savedPictures.push_back(
+        {path, request.format, request.frame, request.titleOf, request.progress != nullptr});
+    if (writePicture)
+        return writePicture(surface, request, path, reason);
+    std::string failure = pictureFailure;
+    if (request.progress && !request.progress->advance(1, 2))
+        failure = "Bildet ble avbrutt.";
+    if (failure.empty())
+        return true;
+    if (reason)
+        *reason = failure;
     return false;
 }
 

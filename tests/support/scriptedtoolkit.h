@@ -26,6 +26,8 @@ public:
     // Files chosen in order; nullopt is a cancelled dialog. Empty script: cancelled.
     std::deque<std::optional<std::string>> openChoices;
     std::deque<std::optional<std::string>> saveChoices;
+    // The file type chosen in each save dialog, in order; the first type when it runs out.
+    std::deque<int> saveTypeChoices;
 
     std::vector<ShownMessage> messages;
     std::vector<FileType> openDialogs;
@@ -86,14 +88,18 @@ public:
 
     void endProgram() override { ended = true; }
 
-    // Every progress call in order: "begin LABEL", "DONE/TOTAL", "end".
+    // Every progress call in order: "begin LABEL", "begin LABEL [Avbryt]" for a cancellable
+    // one, "DONE/TOTAL", "end".
     std::vector<std::string> progressCalls;
     int progressOpen = 0;             // begun and not yet ended
     std::function<void()> onProgress; // runs inside progress, if set
+    bool cancelPressed = false;       // what progressCancelled answers
 
     void beginProgress(const std::string& label) override;
     void progress(std::int64_t done, std::int64_t total) override;
     void endProgress() override;
+    void beginCancellableProgress(const std::string& label) override;
+    bool progressCancelled() const override { return cancelPressed; }
 
     // ---- Exports and the method information window ----
     std::string currentDirectory; // what workingDirectory gives
@@ -101,11 +107,31 @@ public:
     // Bitmaps asked for, in order; a non-empty failure makes the next save fail with it.
     std::vector<std::string> savedBitmaps;
     std::string bitmapFailure;
+    // Other pictures asked for, in order (the progress only lives during the call, so it is
+    // not kept). When writePicture is set, it writes them (writeSurfacePicture does it as the
+    // program does); otherwise a non-empty failure makes the next one fail with it, and each
+    // tells its progress once that it is half done, as a writer would, and stops when that
+    // answers false.
+    struct SavedPicture {
+        std::string path;
+        PictureFormat format;
+        PictureFrame frame;
+        std::function<std::string(std::uint64_t layer)> titleOf;
+        bool watched; // it had a progress
+    };
+    std::vector<SavedPicture> savedPictures;
+    std::string pictureFailure;
+    std::function<bool(const Surface&, const PictureRequest&, const std::string&, std::string*)>
+        writePicture;
+    double pixelsPerMm = 96 / 25.4;
 
     std::string workingDirectory() const override { return currentDirectory; }
     PixelSize surfacePixelSize(const Surface&) const override { return pictureSize; }
     bool saveSurfaceBitmap(const Surface& surface, const std::string& path,
                            std::string* reason) override;
+    double boardPixelsPerMm() const override { return pixelsPerMm; }
+    bool saveSurfacePicture(const Surface& surface, const PictureRequest& request,
+                            const std::string& path, std::string* reason) override;
 };
 
 } // namespace virlo::test

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <algorithm>
 #include <limits>
 
@@ -20,8 +21,8 @@ int toInt(std::int64_t value) {
 
 } // namespace
 
-ProgressWindow::ProgressWindow(const QString& label, QWidget* parent)
-    : label_(label), parent_(parent) {
+ProgressWindow::ProgressWindow(const QString& label, QWidget* parent, CancelButton cancel)
+    : label_(label), parent_(parent), cancel_(cancel) {
     running_.start();
     sinceEvents_.start();
 }
@@ -44,7 +45,12 @@ void ProgressWindow::setProgress(std::int64_t done, std::int64_t total) {
         return;
     // Repaints and other window-system work, but no click, key or drop: those would start
     // another command in the middle of this one. They wait until the operation has ended.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A shown window with "Avbryt" takes them until it is pressed: being modal, it keeps them
+    // from the other windows.
+    const bool takesInput =
+        dialog_ && dialog_->isVisible() && cancel_ == CancelButton::Shown && !cancelled_;
+    QCoreApplication::processEvents(takesInput ? QEventLoop::AllEvents
+                                               : QEventLoop::ExcludeUserInputEvents);
     sinceEvents_.restart();
 }
 
@@ -56,7 +62,16 @@ void ProgressWindow::show() {
     dialog_->setWindowTitle(QStringLiteral("Virlo"));
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setLabelText(label_);
-    dialog_->setCancelButton(nullptr);
+    if (cancel_ == CancelButton::Shown) {
+        auto* button = new QPushButton(QStringLiteral("Avbryt"));
+        button->setObjectName("progressCancel");
+        dialog_->setCancelButton(button); // the dialog owns it and cancels on a click
+        // Escape and the window's close button cancel too.
+        QObject::connect(dialog_, &QProgressDialog::canceled, dialog_,
+                         [this] { cancelled_ = true; });
+    } else {
+        dialog_->setCancelButton(nullptr);
+    }
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     bar_ = new QProgressBar(dialog_);

@@ -1,6 +1,6 @@
-// The progress window of an operation that keeps the program busy: modal, without a way to
-// cancel, shown only once the operation has run for half a second, and letting the windows
-// repaint now and then while the user's input waits for the operation to end.
+// The progress window of an operation that keeps the program busy: modal, shown only once the
+// operation has run for half a second, and letting the windows repaint now and then while the
+// user's input waits for the operation to end; or, for one that can stop, with "Avbryt".
 #pragma once
 
 #include <QElapsedTimer>
@@ -14,9 +14,11 @@ class QWidget;
 
 namespace virlo {
 
+enum class CancelButton { None, Shown };
+
 class ProgressWindow {
 public:
-    ProgressWindow(const QString& label, QWidget* parent);
+    ProgressWindow(const QString& label, QWidget* parent, CancelButton cancel = CancelButton::None);
     ~ProgressWindow();
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
@@ -25,6 +27,8 @@ public:
     // Out of the way of a message box: closed, and shown again only when the operation runs on
     // for another half second after it.
     void stepAside();
+    // Whether "Avbryt" was pressed, or the shown window closed, since the start.
+    bool cancelled() const { return cancelled_; }
 
 private:
     void show();
@@ -38,6 +42,8 @@ private:
     QElapsedTimer sinceEvents_;  // since pending events last ran
     int done_ = 0;
     int total_ = 1;
+    CancelButton cancel_;
+    bool cancelled_ = false;
 };
 
 } // namespace virlo

@@ -14,20 +14,45 @@
 
 #include "platform/qt/surfacebitmap.h"
 #include "platform/qt/surfacepainter.h"
+#include "platform/qt/surfacepicture.h"
 #include "platform/qtwidgets/filedialogcolumns.h"
 
 namespace virlo {
 
-QString qtFilterOf(const std::string& filter) {
-    QString f = QString::fromStdString(filter);
-    int bar = f.indexOf('|');
-    if (bar < 0)
-        return f;
-    QString label = f.left(bar);
-    QString pattern = f.mid(bar + 1);
-    if (label.contains("(" + pattern + ")"))
-        return label;
-    return label + " (" + pattern + ")";
+namespace {
+
+// Each type's "label|pattern" pair; a label without its pattern in brackets gets it added.
+struct FilterType {
+    QString label;
+    QString pattern;
+};
+
+QList<FilterType> filterTypesOf(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QList<FilterType> types;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        types.push_back({parts[i], i + 1 < parts.size() ? parts[i + 1] : QString()});
+    return types;
+}
+
+// "bmp" for "*.bmp"; the first pattern's when there are several ("*.htm;*.html").
+QString extensionOfPattern(const QString& pattern) {
+    const QString first = pattern.section(';', 0, 0);
+    const qsizetype dot = first.lastIndexOf('.');
+    return dot < 0 ? QString() : first.mid(dot + 1);
+}
+
+} // namespace
+
+QStringList qtFiltersOf(const std::string& filter) {
+    QStringList filters;
+    for (const FilterType& type : filterTypesOf(filter)) {
+        if (type.pattern.isEmpty() || type.label.contains("(" + type.pattern + ")"))
+            filters.push_back(type.label);
+        else
+            filters.push_back(type.label + " (" + type.pattern + ")");
+    }
+    return filters;
 }
 
 Answer QtToolkit::messageBox(const std::string& text, const std::string& title, MessageIcon icon,
@@ -110,8 +135,19 @@ std::optional<ChosenFile> QtToolkit::runFileDialog(const FileType& type, bool sa
     dialog.setObjectName(save ? "saveFileDialog" : "openFileDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     showFileColumnsInDefaultLocale(dialog);
-    dialog.setNameFilter(qtFilterOf(type.filter));
+    dialog.setNameFilters(qtFiltersOf(type.filter));
     dialog.setDefaultSuffix(QString::fromStdString(type.defaultExtension));
+    // A name typed without an extension gets the one of the type chosen in the list.
+    QStringList suffixes;
+    for (const FilterType& t : filterTypesOf(type.filter))
+        suffixes.push_back(suffixes.isEmpty() ? QString::fromStdString(type.defaultExtension)
+                                              : extensionOfPattern(t.pattern));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffixes](const QString& chosen) {
+                         const qsizetype index = dialog.nameFilters().indexOf(chosen);
+                         if (index >= 0 && index < suffixes.size())
+                             dialog.setDefaultSuffix(suffixes[index]);
+                     });
     dialog.setWindowModality(Qt::ApplicationModal);
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -130,7 +166,10 @@ std::optional<ChosenFile> QtToolkit::runFileDialog(const FileType& type, bool sa
         return std::nullopt;
     QString path = dialog.selectedFiles().first();
     lastChosenPath_ = path;
-    return ChosenFile{path.toStdString(), QFileInfo(path).fileName().toStdString()};
+    const auto typeIndex =
+        std::max<qsizetype>(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    return ChosenFile{path.toStdString(), QFileInfo(path).fileName().toStdString(),
+                      static_cast<int>(typeIndex)};
 }
 
 std::optional<ChosenFile> QtToolkit::openFileDialog(const FileType& type) {
@@ -238,8 +277,7 @@ ClipboardContents QtToolkit::clipboardContents() const {
 }
 
 void QtToolkit::setClipboardImage(const Surface& surface) {
-    double ppm = mainWindow_ ? mainWindow_->logicalDpiX() / 25.4 : 96 / 25.4;
-    QGuiApplication::clipboard()->setImage(renderSurface(surface, ppm));
+    QGuiApplication::clipboard()->setImage(renderSurface(surface, boardPixelsPerMm()));
 }
 
 void QtToolkit::endProgram() {
@@ -265,9 +303,18 @@ void QtToolkit::endProgress() {
     progress_.reset();
 }
 
+void QtToolkit::beginCancellableProgress(const std::string& label) {
+    progress_ = std::make_unique<ProgressWindow>(QString::fromStdString(label), mainWindow_,
+                                                 CancelButton::Shown);
+}
+
+bool QtToolkit::progressCancelled() const {
+    return progress_ && progress_->cancelled();
+}
+
 // ---- Exports and the method information window ----
 
-double QtToolkit::pixelsPerMm() const {
+double QtToolkit::boardPixelsPerMm() const {
     return (mainWindow_ ? mainWindow_->logicalDpiX() : 96) / 25.4;
 }
 
@@ -282,12 +329,17 @@ std::string QtToolkit::workingDirectory() const {
 }
 
 PixelSize QtToolkit::surfacePixelSize(const Surface& surface) const {
-    return virlo::surfacePixelSize(surface, pixelsPerMm());
+    return virlo::surfacePixelSize(surface, boardPixelsPerMm());
 }
 
 bool QtToolkit::saveSurfaceBitmap(const Surface& surface, const std::string& path,
                                   std::string* reason) {
-    return writeSurfaceBitmap(surface, pixelsPerMm(), path, reason);
+    return writeSurfaceBitmap(surface, boardPixelsPerMm(), path, reason);
+}
+
+bool QtToolkit::saveSurfacePicture(const Surface& surface, const PictureRequest& request,
+                                   const std::string& path, std::string* reason) {
+    return writeSurfacePicture(surface, request, path, reason);
 }
 
 } // namespace virlo

@@ -48,17 +48,20 @@ public:
     void beginProgress(const std::string& label) override;
     void progress(std::int64_t done, std::int64_t total) override;
     void endProgress() override;
+    void beginCancellableProgress(const std::string& label) override;
+    bool progressCancelled() const override;
 
     // ---- Exports and the method information window ----
     std::string workingDirectory() const override;
     PixelSize surfacePixelSize(const Surface& surface) const override;
     bool saveSurfaceBitmap(const Surface& surface, const std::string& path,
                            std::string* reason) override;
+    // The main window's resolution, so pictures match the board on screen.
+    double boardPixelsPerMm() const override;
+    bool saveSurfacePicture(const Surface& surface, const PictureRequest& request,
+                            const std::string& path, std::string* reason) override;
 
 private:
-    // The board widget's resolution, so pictures match the board on screen.
-    double pixelsPerMm() const;
-
     std::optional<ChosenFile> runFileDialog(const FileType& type, bool save);
 
     QPointer<QMainWindow> mainWindow_;
@@ -67,7 +70,7 @@ private:
     bool endRequested_ = false;
 };
 
-// Qt's filter text for "label|pattern".
-QString qtFilterOf(const std::string& filter);
+// Qt's filter texts for "label|pattern|label|pattern…", one for each type.
+QStringList qtFiltersOf(const std::string& filter);
 
 } // namespace virlo

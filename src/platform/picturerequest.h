@@ -29,7 +29,8 @@ struct PictureFrame {
     PictureBackground background = PictureBackground::Board;
 };
 
-// Told how far a picture has come, from any one thread at a time; answering false cancels it,
+// Told how far a picture has come, always on the thread that asked for the picture (so a
+// progress window may let events run); answering false cancels it,
 // and the writer then stops, leaves no file and keeps the one that was there.
 class PictureProgress {
 public:

@@ -1,7 +1,14 @@
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -54,6 +61,45 @@ struct Plan {
 
 bool exists(const std::string& path) {
     return std::filesystem::exists(path);
+}
+
+// What the next file dialog offered, and the choice made in it as a user makes it: the type
+// picked in its list with the keyboard, the name typed, and its Save button pressed.
+// A failure said in a message box afterwards is answered, and kept in failure, until the
+// command has returned and sets done.
+struct PictureDialog {
+    QStringList types;
+    QString typeAtStart;
+    QString failure;
+    bool done = false;
+};
+void answerFailure(PictureDialog* seen) {
+    QTimer::singleShot(20, [seen] {
+        if (seen->done)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return answerFailure(seen);
+        seen->failure = box->text();
+        box->buttons().first()->click();
+    });
+}
+void choosePictureFile(const QString& folder, int typeDown, const QString& name,
+                       PictureDialog* seen) {
+    QTimer::singleShot(20, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return choosePictureFile(folder, typeDown, name, seen);
+        seen->types = dialog->nameFilters();
+        seen->typeAtStart = dialog->selectedNameFilter();
+        dialog->setDirectory(folder);
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        for (int i = 0; i < typeDown; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        answerFailure(seen);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+    });
 }
 
 } // namespace
@@ -230,6 +276,72 @@ private slots:
         QVERIFY2(said.startsWith("Siden kan ikke vises"), qPrintable(said));
         QVERIFY(!p.form()->isVisible());
         QVERIFY(p.gui.window->isEnabled());
+    }
+
+    // "Lagre som bilde" in Qt's own dialog: BMP first and chosen, then PNG, SVG and PDF; a name
+    // typed without an ending gets the chosen type's, and the file is that format.
+    void pictureTypesInTheDialog_data() {
+        QTest::addColumn<int>("typeDown");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("bmp, the default") << 0 << "brett.bmp" << QByteArray("BM");
+        QTest::newRow("png") << 1 << "brett.png" << QByteArray("\x89PNG");
+        QTest::newRow("svg") << 2 << "brett.svg" << QByteArray("<");
+        QTest::newRow("pdf") << 3 << "brett.pdf" << QByteArray("%PDF");
+    }
+    void pictureTypesInTheDialog() {
+        QFETCH(int, typeDown);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, magic);
+        Plan p;
+        PictureDialog seen;
+        choosePictureFile(p.gui.dir.path(), typeDown, "brett", &seen);
+        p.gui.window->item("saveAsPictureMenu")->trigger();
+        seen.done = true;
+        QVERIFY2(seen.failure.isEmpty(), qPrintable(seen.failure));
+        QCOMPARE(seen.types, QStringList({"Punktgrafikk (*.bmp)", "PNG-bilde (*.png)",
+                                          "SVG-tegning (*.svg)", "PDF-dokument (*.pdf)"}));
+        QCOMPARE(seen.typeAtStart, "Punktgrafikk (*.bmp)");
+        const std::string path = p.gui.dir.filePath(written).toStdString();
+        QVERIFY2(exists(path), path.c_str());
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(magic.size()), magic);
+        QCOMPARE(QDir(p.gui.dir.path()).entryList({"brett*"}, QDir::Files), QStringList({written}));
+        QVERIFY(p.gui.window->isEnabled());
+    }
+
+    // A picture that runs for more than half a second shows "Avbryt", which it asks after;
+    // the progress of an open shows none.
+    void aPictureCanBeCancelledFromItsProgressWindow() {
+        Plan p;
+        QtToolkit& toolkit = p.gui.toolkit;
+        auto cancelButton = [] {
+            auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            return dialog ? dialog->findChild<QPushButton*>("progressCancel") : nullptr;
+        };
+        toolkit.beginProgress("Åpner «x.vlp» …");
+        QTest::qWait(600);
+        toolkit.progress(1, 10);
+        QVERIFY(qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()));
+        QCOMPARE(cancelButton(), nullptr);
+        toolkit.endProgress();
+
+        toolkit.beginCancellableProgress("Lagrer «brett.png» …");
+        toolkit.progress(1, 10);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr); // not yet
+        QTest::qWait(600);
+        toolkit.progress(2, 10);
+        QPushButton* cancel = cancelButton();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), "Avbryt");
+        QVERIFY(!toolkit.progressCancelled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        toolkit.progress(3, 10);
+        QVERIFY(toolkit.progressCancelled());
+        toolkit.endProgress();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(!toolkit.progressCancelled());
     }
 
     // The whole board at its size on screen, also after a zoom makes it larger than the window.

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# "Lagre som bilde" in the real program on a virtual X display, driven from outside as a user
+# would: a small plan opened, the dialog opened from the file menu, its list of file types
+# opened and PNG picked in it, a name typed without an ending, and the picture saved; then the
+# file is looked at: a PNG of the cells, with the green one in it. Exits 77 (skipped) only when
+# the X tools are not installed.
+#
+#   picture_e2e.sh PATH/TO/virlo PLAN.vlp
+#
+# With VIRLO_E2E_SHOTS set to a folder, a screenshot of each stage is left there, the dialog
+# with its list of types open among them.
+set -euo pipefail
+
+virlo=$(realpath "$1")
+plan_source=$(realpath "$2")
+
+source "$(dirname "$0")/xsession.sh"
+
+command -v identify >/dev/null || { echo "skipped: identify is not installed"; exit 77; }
+
+key() {
+    xdotool key "$@"
+    sleep 0.4
+}
+
+# The plan with its far, green cell brought near the others, so the picture stays small.
+plan="$work/bilde.vlp"
+sed -e 's|<positionX> 3000</positionX>|<positionX> 320</positionX>|' \
+    -e 's|<positionY> 2000</positionY>|<positionY> 90</positionY>|' "$plan_source" >"$plan"
+start_program "$plan"
+shot 1-opened
+
+# Fil, Eksportering, Lagre som bilde.
+key alt+f
+key e
+key b
+dialog=$(window '^Lagre som$')
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+xdotool type --delay 20 "$work/brett"
+# A click on the list of types, at the foot of the dialog beside "Filer av typen:", opens it.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove --window "$dialog" 200 $((HEIGHT - 26)) click 1
+sleep 0.6
+shot 2-file-types
+key Down
+key Return
+shot 3-png-chosen
+key Return
+for _ in $(seq 100); do [ -s "$work/brett.png" ] && break; sleep 0.1; done
+[ -s "$work/brett.png" ] || fail "no picture brett.png was saved: $(ls "$work")"
+gone '^Lagre som$'
+shot 4-saved
+if [ -n "${VIRLO_E2E_SHOTS:-}" ]; then cp "$work/brett.png" "$VIRLO_E2E_SHOTS/5-brett.png"; fi
+
+[ "$(head -c 8 "$work/brett.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    fail "brett.png is not a PNG"
+size=$(identify -format '%w %h' "$work/brett.png")
+echo "brett.png: $size pixels"
+set -- $size
+[ "$1" -gt 100 ] && [ "$2" -gt 20 ] || fail "the picture is too small for the cells: $size"
+colours=$(convert "$work/brett.png" -format %c histogram:info:-)
+grep -qi '#00FF00' <<<"$colours" || fail "the green cell is not in the picture"
+ls "$work" | grep -v '^brett\.png$' | grep -q '^brett' && fail "a stray file was left beside it"
+quit_from_menu
+echo "picture e2e: passed"

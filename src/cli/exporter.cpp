@@ -1,24 +1,37 @@
 #include "cli/exporter.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 #include "app/app.h"
 #include "app/settings.h"
+#include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "cli/headlesstoolkit.h"
-#include "cli/pictureformats.h"
 #include "core/cp1252.h"
 #include "core/paths.h"
 #include "core/textfile.h"
 #include "export/exportfile.h"
 #include "export/htmlexport.h"
+#include "export/pictureframe.h"
 #include "export/textsummary.h"
 #include "files/projectfile.h"
 #include "platform/qt/qttextmetrics.h"
+#include "platform/qt/surfacepicture.h"
 #include "startup/startup.h"
 
 namespace virlo {
 namespace {
+
+bool isStandardInput(const std::string& project) {
+    return project == "-";
+}
+
+// "'plan.vlp'", or where a plan read from standard input came from.
+std::string planNamed(const std::string& project) {
+    return isStandardInput(project) ? "standard inn" : "'" + project + "'";
+}
 
 // The project's own virlo.cfg, when it has one, stands in for the program's settings file.
 void useSettingsBesideProject(App& app, const std::string& project) {
@@ -29,27 +42,61 @@ void useSettingsBesideProject(App& app, const std::string& project) {
     readConfig(app);
 }
 
-bool loadProject(App& app, const HeadlessToolkit& toolkit, const std::string& project) {
+// All of standard input, to its end, as text.
+std::optional<std::string> readStandardInput(std::string* reason) {
+    std::string bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n == 0)
+            return decodeCp1252(bytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *reason = systemErrorText(errno);
+            return std::nullopt;
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+// The plan's text, from its file or from standard input; nothing, said why, when it has none.
+std::optional<std::string> readPlan(App& app, const std::string& project) {
+    std::string reason;
+    if (isStandardInput(project)) {
+        std::optional<std::string> doc = readStandardInput(&reason);
+        if (!doc)
+            printError("Planen kunne ikke leses fra standard inn. " + reason);
+        return doc;
+    }
     if (!fileExists(project)) {
         printError("Prosjektfilen '" + project + "' finnes ikke.");
-        return false;
+        return std::nullopt;
     }
-    std::string reason;
     std::optional<std::string> doc = readProjectText(project, &reason);
     if (!doc) {
         printError("Prosjektfilen '" + project + "' kan ikke åpnes. " + reason);
-        return false;
+        return std::nullopt;
     }
+    // A plan from standard input has no folder, and so no settings beside it, and no name.
     useSettingsBesideProject(app, project);
     app.state.currentFileName = fileNameOf(project);
     app.state.currentFileFolder = directoryOf(project);
+    return doc;
+}
+
+bool loadProject(App& app, const HeadlessToolkit& toolkit, const std::string& project,
+                 BoardAfterLoad board) {
+    std::optional<std::string> doc = readPlan(app, project);
+    if (!doc)
+        return false;
     // While it loads, the reader speaks only to say that the text is no plan it can read as
     // it stands (its settings are missing or out of range, as in any file that is no plan);
     // the program shows that and goes on, the exporter writes nothing from such a file.
     const int shownBefore = toolkit.messagesShown();
-    loadAndReleaseProjectText(app, std::move(*doc));
+    loadAndReleaseProjectText(app, std::move(*doc), board);
     if (toolkit.messagesShown() != shownBefore) {
-        printError("Ingenting ble skrevet fra '" + project + "'.");
+        printError("Ingenting ble skrevet fra " + planNamed(project) + ".");
         return false;
     }
     return true;
@@ -64,11 +111,38 @@ void zoomTo(App& app, float zoom) {
         zoomOut(app);
 }
 
-bool writeStandardOutput(const std::string& utf8) {
-    bool lossy = false;
-    const std::string bytes = encodeCp1252(utf8, &lossy);
-    if (lossy)
-        printError("Noen tegn finnes ikke i tegnsettet Windows-1252 og ble skrevet som \"?\".");
+bool isText(OutputKind kind) {
+    return kind == OutputKind::Text || kind == OutputKind::Html;
+}
+
+// Only the pictures read the board: the texts are made from the plan's records alone.
+bool needsBoard(const ExportOptions& options) {
+    for (const Output& output : options.outputs)
+        if (!isText(output.kind))
+            return true;
+    return false;
+}
+
+// The board is drawn once and painted into the pictures: nothing of it is drawn again, so
+// nothing is kept for drawing it again.
+void drawOnlyOnce(App& app) {
+    RedrawOptions options = redrawOptions(app);
+    options.reuseDrawings = false;
+    options.keepLayouts = false;
+    setRedrawOptions(app, options);
+}
+
+// The program's texts are UTF-8 with CR LF line ends.
+std::string withLineFeeds(const std::string& text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lines += text[i];
+    return lines;
+}
+
+bool writeStandardOutput(const std::string& bytes) {
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
                          std::fflush(stdout) == 0;
     if (!written)
@@ -76,32 +150,52 @@ bool writeStandardOutput(const std::string& utf8) {
     return written;
 }
 
-bool writeText(App& app, const std::string& path, const std::string& utf8) {
-    return path == "-" ? writeStandardOutput(utf8) : writeExportFile(app, path, utf8);
+bool writeText(App& app, const Output& output, TextEncoding encoding, const std::string& utf8) {
+    if (encoding == TextEncoding::Utf8) {
+        const std::string bytes = withLineFeeds(utf8);
+        if (output.path == "-")
+            return writeStandardOutput(bytes);
+        std::string reason;
+        if (writeFileSafely(output.path, bytes, &reason))
+            return true;
+        reportExportFailure(app, output.path, reason);
+        return false;
+    }
+    if (output.path != "-")
+        return writeExportFile(app, output.path, utf8);
+    bool lossy = false;
+    const std::string bytes = encodeCp1252(utf8, &lossy);
+    if (lossy)
+        printError("Noen tegn finnes ikke i tegnsettet Windows-1252 og ble skrevet som \"?\".");
+    return writeStandardOutput(bytes);
 }
 
-bool writePicture(App& app, const Output& output) {
-    std::string reason;
-    bool written = false;
-    switch (output.kind) {
+PictureFormat pictureFormatOf(OutputKind kind) {
+    switch (kind) {
     case OutputKind::Bmp:
-        written = app.toolkit.saveSurfaceBitmap(app.canvas, output.path, &reason);
-        break;
-    case OutputKind::Png:
-        written = writeSurfacePng(app.canvas, kExportPixelsPerMm, output.path, &reason);
-        break;
+        return PictureFormat::Bmp;
     case OutputKind::Svg:
-        written = writeSurfaceSvg(app.canvas, kExportPixelsPerMm, output.path, &reason);
-        break;
+        return PictureFormat::Svg;
     case OutputKind::Pdf:
-        written = writeSurfacePdf(app.canvas, kExportPixelsPerMm, output.path, &reason);
-        break;
+        return PictureFormat::Pdf;
     default:
-        break;
+        return PictureFormat::Png;
     }
-    if (!written)
-        reportExportFailure(app, output.path, reason);
-    return written;
+}
+
+bool writePicture(App& app, const Output& output, const PictureSizing& sizing) {
+    PictureRequest request;
+    request.format = pictureFormatOf(output.kind);
+    // A BMP is the whole board at the screen's resolution, as the program saves it.
+    request.frame = request.format == PictureFormat::Bmp
+                        ? pictureFrameOf(app, kExportPixelsPerMm, {PictureCrop::Board})
+                        : pictureFrameOf(app, kExportPixelsPerMm, sizing);
+    request.titleOf = cellTitles(app);
+    std::string reason;
+    if (writeSurfacePicture(app.canvas, request, output.path, &reason))
+        return true;
+    reportExportFailure(app, output.path, reason);
+    return false;
 }
 
 } // namespace
@@ -112,21 +206,26 @@ int runExport(const ExportOptions& options, const std::string& programPath) {
     App app(toolkit, metrics);
     // Its own arguments are options, not a plan; its settings are where the program keeps them.
     startBoard(app, startupEnvironment(programPath, 0, nullptr));
-    if (!loadProject(app, toolkit, options.project))
+    const bool board = needsBoard(options);
+    if (board)
+        drawOnlyOnce(app);
+    if (!loadProject(app, toolkit, options.project,
+                     board ? BoardAfterLoad::Drawn : BoardAfterLoad::NotLaidOut))
         return 1;
-    zoomTo(app, options.zoom);
+    if (board)
+        zoomTo(app, options.zoom);
 
     bool allWritten = true;
     for (const Output& output : options.outputs) {
         switch (output.kind) {
         case OutputKind::Text:
-            allWritten &= writeText(app, output.path, textSummary(app));
+            allWritten &= writeText(app, output, options.encoding, textSummary(app));
             break;
         case OutputKind::Html:
-            allWritten &= writeText(app, output.path, htmlDocument(app));
+            allWritten &= writeText(app, output, options.encoding, htmlDocument(app));
             break;
         default:
-            allWritten &= writePicture(app, output);
+            allWritten &= writePicture(app, output, options.picture);
             break;
         }
     }

@@ -1,5 +1,6 @@
 // The exporter's work: the project read with the program's reader and start-up, the board
-// laid out and drawn at the asked zoom, and each output written as the program writes it.
+// laid out and drawn at the asked zoom when a picture is asked for, and each output written as
+// the program writes it.
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <regex>
 
 namespace virlo {
@@ -85,6 +87,119 @@ bool parseZoom(const std::string& text, float* zoom) {
     return true;
 }
 
+// A number written with a decimal point or a decimal comma ("0.5", "0,5", "2"), nothing else.
+std::optional<double> decimalNumber(const std::string& text) {
+    static const std::regex number(R"([0-9]+([.,][0-9]+)?)");
+    if (!std::regex_match(text, number))
+        return std::nullopt;
+    std::string pointed = text;
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(pointed.data(), pointed.data() + pointed.size(), value);
+    if (error != std::errc() || end != pointed.data() + pointed.size())
+        return std::nullopt;
+    return value;
+}
+
+// A whole number of pixels above 0, no more than a side of a PNG may have.
+std::optional<std::int64_t> pixelCount(const std::string& text) {
+    constexpr std::int64_t kMostPixels = 2147483647;
+    static const std::regex digits("[0-9]+");
+    if (!std::regex_match(text, digits))
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > kMostPixels)
+        return std::nullopt;
+    return value;
+}
+
+// Options that take a value and set one thing about the outputs: each reads its value, or
+// gives the reason it cannot.
+using ValueReader = bool (*)(const std::string& value, ExportOptions& options, std::string* reason);
+
+bool readZoom(const std::string& value, ExportOptions& options, std::string* reason) {
+    return parseZoom(value, &options.zoom) ||
+           fail(reason, "Ugyldig zoom '" + value + "': bruk 1.0, 1.5, 2.0, 2.5 eller 3.0.");
+}
+
+bool readEncoding(const std::string& value, ExportOptions& options, std::string* reason) {
+    if (lowered(value) == "windows-1252")
+        options.encoding = TextEncoding::Windows1252;
+    else if (lowered(value) == "utf-8")
+        options.encoding = TextEncoding::Utf8;
+    else
+        return fail(reason, "Ukjent tegnsett '" + value + "': bruk windows-1252 eller utf-8.");
+    return true;
+}
+
+bool readCrop(const std::string& value, ExportOptions& options, std::string* reason) {
+    if (value == "cells")
+        options.picture.crop = PictureCrop::Cells;
+    else if (value == "board")
+        options.picture.crop = PictureCrop::Board;
+    else
+        return fail(reason, "Ugyldig utsnitt '" + value + "': bruk cells eller board.");
+    return true;
+}
+
+bool readBackground(const std::string& value, ExportOptions& options, std::string* reason) {
+    if (value == "board")
+        options.picture.background = PictureBackground::Board;
+    else if (value == "white")
+        options.picture.background = PictureBackground::White;
+    else if (value == "none")
+        options.picture.background = PictureBackground::None;
+    else
+        return fail(reason, "Ugyldig bakgrunn '" + value + "': bruk board, white eller none.");
+    return true;
+}
+
+bool readScale(const std::string& value, ExportOptions& options, std::string* reason) {
+    const std::optional<double> scale = decimalNumber(value);
+    if (!scale || *scale < kLeastScale || *scale > kMostScale)
+        return fail(reason, "Ugyldig skala '" + value + "': bruk et tall fra 0,05 til 8.");
+    options.picture.scale = *scale;
+    return true;
+}
+
+bool readPixels(const std::string& value, std::int64_t& pixels, const char* side,
+                std::string* reason) {
+    const std::optional<std::int64_t> count = pixelCount(value);
+    if (!count)
+        return fail(reason, std::string("Ugyldig ") + side + " '" + value +
+                                "': bruk et helt antall punkter fra 1 til 2147483647.");
+    pixels = *count;
+    return true;
+}
+
+bool readWidth(const std::string& value, ExportOptions& options, std::string* reason) {
+    return readPixels(value, options.picture.fitWidth, "bredde", reason);
+}
+
+bool readHeight(const std::string& value, ExportOptions& options, std::string* reason) {
+    return readPixels(value, options.picture.fitHeight, "høyde", reason);
+}
+
+struct ValueOption {
+    const char* name;
+    ValueReader read;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--zoom", readZoom},     {"--encoding", readEncoding},     {"--crop", readCrop},
+    {"--scale", readScale},   {"--background", readBackground}, {"--width", readWidth},
+    {"--height", readHeight},
+};
+
+const ValueOption* valueOptionNamed(const std::string& name) {
+    for (const ValueOption& o : kValueOptions)
+        if (name == o.name)
+            return &o;
+    return nullptr;
+}
+
 } // namespace
 
 const char* outputOptionName(OutputKind kind) {
@@ -106,6 +221,7 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
     std::string forcedBy;
     bool forcedUsed = true;
     bool optionsEnded = false;
+    bool scaled = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         if (!optionsEnded && arg == "--") {
@@ -135,16 +251,15 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                     return args[++i];
                 return std::nullopt;
             };
-            if (arg == "--zoom") {
-                const std::optional<std::string> z = takeValue();
-                if (!z) {
-                    fail(reason, "--zoom mangler en verdi.");
+            if (const ValueOption* option = valueOptionNamed(arg)) {
+                const std::optional<std::string> given = takeValue();
+                if (!given) {
+                    fail(reason, arg + " mangler en verdi.");
                     return std::nullopt;
                 }
-                if (!parseZoom(*z, &options.zoom)) {
-                    fail(reason, "Ugyldig zoom '" + *z + "': bruk 1.0, 1.5, 2.0, 2.5 eller 3.0.");
+                if (!option->read(*given, options, reason))
                     return std::nullopt;
-                }
+                scaled = scaled || arg == "--scale";
                 continue;
             }
             if (arg == "-f" || arg == "--format") {
@@ -217,6 +332,11 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
         options.project = arg;
         projectGiven = true;
     }
+    if (scaled && (options.picture.fitWidth > 0 || options.picture.fitHeight > 0)) {
+        fail(reason, "--scale kan ikke brukes sammen med --width eller --height: oppgi enten "
+                     "en skala eller en størrelse.");
+        return std::nullopt;
+    }
     if (!forcedUsed) {
         fail(reason, forcedBy + " gjelder -o-utdata som kommer etter det, og ingen gjør det.");
         return std::nullopt;
@@ -241,11 +361,12 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
 std::string exportUsage() {
     return "Bruk: virlo-export [valg] PROSJEKT.vlp\n"
            "\n"
-           "Skriver eksportene av en Virlo-plan uten å åpne et vindu.\n"
+           "Skriver eksportene av en Virlo-plan uten å åpne et vindu. PROSJEKT - leser\n"
+           "planen fra standard inn.\n"
            "\n"
-           "  --text FIL   tekstsammendraget (Windows-1252)\n"
-           "  --html FIL   HTML-dokumentet (Windows-1252)\n"
-           "  --bmp FIL    brettet som BMP-bilde\n"
+           "  --text FIL   tekstsammendraget\n"
+           "  --html FIL   HTML-dokumentet\n"
+           "  --bmp FIL    hele brettet som BMP-bilde\n"
            "  --png FIL    brettet som PNG-bilde\n"
            "  --svg FIL    brettet som SVG-tegning\n"
            "  --pdf FIL    brettet som PDF-dokument\n"
@@ -255,7 +376,24 @@ std::string exportUsage() {
            "  -f, --format FORMAT\n"
            "               formatet til -o-utdata etter det, uansett endelse: txt, html,\n"
            "               bmp, png, svg eller pdf\n"
+           "  --encoding TEGNSETT\n"
+           "               tegnsettet til teksten og HTML-dokumentet: windows-1252\n"
+           "               (standard, linjer slutter med CR LF) eller utf-8 (linjer\n"
+           "               slutter med LF)\n"
            "  --zoom Z     zoom 1.0, 1.5, 2.0, 2.5 eller 3.0 (standard 2.0)\n"
+           "\n"
+           "For PNG, SVG og PDF:\n"
+           "  --crop cells|board\n"
+           "               metodene med en marg rundt (standard) eller hele brettet\n"
+           "  --background board|white|none\n"
+           "               brettets farge (standard), hvit eller ingen (gjennomsiktig\n"
+           "               i PNG og SVG, hvit i PDF)\n"
+           "  --scale S    skalaen fra zoomen, fra 0,05 til 8 (standard 1)\n"
+           "  --width B, --height H\n"
+           "               bildet skaleres til B punkters bredde eller H punkters\n"
+           "               høyde, med samme forhold mellom sidene; med begge det\n"
+           "               største som holder seg innenfor begge; ikke sammen med --scale\n"
+           "\n"
            "  -h, --help   denne teksten\n"
            "  -V, --version\n"
            "               programmets versjon\n"

@@ -1,9 +1,12 @@
-// The exporter's command line: which outputs to write, at which zoom, from which project.
+// The exporter's command line: which outputs to write, at which zoom, from which project, in
+// which encoding the texts are, and which part of the board the pictures show at what size.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "export/pictureframe.h"
 
 namespace virlo {
 
@@ -14,10 +17,17 @@ struct Output {
     std::string path; // "-" is standard output (text and HTML only)
 };
 
+enum class TextEncoding {
+    Windows1252, // the program's own bytes, lines ended by CR LF
+    Utf8,        // lines ended by LF
+};
+
 struct ExportOptions {
     std::vector<Output> outputs; // in the order given
     float zoom = 2.0f;
-    std::string project;
+    std::string project; // "-" is standard input
+    TextEncoding encoding = TextEncoding::Windows1252;
+    PictureSizing picture; // the PNG, SVG and PDF; a BMP is always the whole board
     bool help = false;
     bool version = false;
 };

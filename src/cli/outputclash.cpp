@@ -36,12 +36,22 @@ std::optional<Place> placeOf(const std::string& path) {
     return Place{st.st_dev, st.st_ino, fileNameOf(path), false, false};
 }
 
-// Standard output, which a shell may have opened on any file ("-" >> plan.vlp).
-std::optional<Place> standardOutputPlace() {
+// Standard input or output, which a shell may have opened on any file ("-" >> plan.vlp).
+std::optional<Place> standardPlace(int fd) {
     struct stat st {};
-    if (::fstat(STDOUT_FILENO, &st) != 0)
+    if (::fstat(fd, &st) != 0)
         return std::nullopt;
     return existingPlace(st);
+}
+
+// The plan read from standard input is a file only when the shell opened one there.
+std::optional<Place> planPlace(const std::string& project) {
+    if (project != "-")
+        return placeOf(project);
+    const std::optional<Place> input = standardPlace(STDIN_FILENO);
+    if (input && input->regular)
+        return input;
+    return std::nullopt;
 }
 
 // Two outputs into one place leave only the later one when it is a file that is replaced.
@@ -58,17 +68,19 @@ std::string named(const Output& output) {
 } // namespace
 
 std::optional<std::string> outputClash(const ExportOptions& options) {
-    const std::optional<Place> plan = placeOf(options.project);
+    const std::optional<Place> plan = planPlace(options.project);
     std::vector<std::pair<Place, const Output*>> seen;
     for (const Output& output : options.outputs) {
         const bool toStandardOutput = output.path == "-";
         const std::optional<Place> place =
-            toStandardOutput ? standardOutputPlace() : placeOf(output.path);
+            toStandardOutput ? standardPlace(STDOUT_FILENO) : placeOf(output.path);
         if (!place)
             continue;
         if (plan && plan->exists && *place == *plan)
-            return "Prosjektfilen '" + options.project + "' er også oppgitt som utdata, " +
-                   named(output) + "; den blir ikke skrevet over. Oppgi en annen fil.";
+            return (options.project == "-" ? std::string("Filen planen leses fra på standard inn")
+                                           : "Prosjektfilen '" + options.project + "'") +
+                   " er også oppgitt som utdata, " + named(output) +
+                   "; den blir ikke skrevet over. Oppgi en annen fil.";
         for (const auto& [earlier, by] : seen)
             if (*place == earlier && isReplaced(*place) && !(toStandardOutput && by->path == "-"))
                 return "Samme fil er oppgitt for to utdata, " + named(*by) + " og " +

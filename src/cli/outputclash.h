@@ -10,7 +10,8 @@
 namespace virlo {
 
 // A Norwegian reason naming the file when an output is the plan (also through a link, a hard
-// link or another spelling of its path) or when two outputs name one file; nothing otherwise.
+// link or another spelling of its path, or the file standard input is opened on when the plan is
+// read from there) or when two outputs name one file; nothing otherwise.
 // Standard output ("-"), devices and pipes may take several outputs: each is written after
 // the other, none replaces another.
 std::optional<std::string> outputClash(const ExportOptions& options);

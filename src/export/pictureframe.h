@@ -15,6 +15,10 @@ struct App;
 // Board units of empty board kept round the cells.
 inline constexpr double kCropMargin = 10;
 
+// How far a picture may be scaled from the zoom the board is laid out at.
+inline constexpr double kLeastScale = 0.05;
+inline constexpr double kMostScale = 8;
+
 enum class PictureCrop {
     Cells, // the cells' bounds and kCropMargin round them
     Board, // the whole board extent, as the BMP has it

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/openprogress.h"
 #include "app/settings.h"
+#include "board/links.h"
 #include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "core/codec.h"
@@ -368,7 +369,22 @@ std::optional<std::string> readProjectText(const std::string& path, std::string*
 
 namespace {
 
-void loadScannedProject(App& app, ScannedProject project) {
+// The links a redraw would remove, removed without drawing: those naming a cell the plan does
+// not have.
+void removeLinksToMissingCells(App& app) {
+    Store& store = app.store;
+    const int links = store.linkList.count();
+    for (int j = 0; j < links; ++j) {
+        const LinkEnds ends = linkEnds(app, j);
+        if (ends.named && (ends.source < 0 || ends.target < 0)) {
+            store.linkList.replace(j, "");
+            store.linkSizeList.replace(j, "");
+        }
+    }
+    purgeEmptyLinks(app);
+}
+
+void loadScannedProject(App& app, ScannedProject project, BoardAfterLoad board) {
     Store& store = app.store;
     State& s = app.state;
     store.clearLists();
@@ -402,6 +418,10 @@ void loadScannedProject(App& app, ScannedProject project) {
     s.alsoSelectedCells.clear();
     s.selectedLink = -1;
     s.isSaved = true;
+    if (board == BoardAfterLoad::NotLaidOut) {
+        removeLinksToMissingCells(app);
+        return;
+    }
     compressBoard(app);
     redrawAll(app);
 }
@@ -410,15 +430,19 @@ void loadScannedProject(App& app, ScannedProject project) {
 
 void loadProjectText(App& app, std::string_view doc) {
     reportOpenProgress(app, OpenStep::Scanning, 0, 1);
-    loadScannedProject(app, scanProjectText(doc));
+    loadScannedProject(app, scanProjectText(doc), BoardAfterLoad::Drawn);
 }
 
 void loadAndReleaseProjectText(App& app, std::string&& doc) {
+    loadAndReleaseProjectText(app, std::move(doc), BoardAfterLoad::Drawn);
+}
+
+void loadAndReleaseProjectText(App& app, std::string&& doc, BoardAfterLoad board) {
     reportOpenProgress(app, OpenStep::Scanning, 0, 1);
     ScannedProject project = scanProjectText(doc);
     // The records are copies now: the whole text need not stay while the board is drawn.
     std::string().swap(doc);
-    loadScannedProject(app, std::move(project));
+    loadScannedProject(app, std::move(project), board);
 }
 
 bool readProjectFile(App& app, const std::string& path, std::string* reason) {

@@ -61,6 +61,13 @@ void loadProjectText(App& app, std::string_view doc);
 // The same, letting the text go once it is read, before the board is drawn.
 void loadAndReleaseProjectText(App& app, std::string&& doc);
 
+// Whether a load lays out and draws the board. NotLaidOut leaves the board, the cells'
+// positions and their boxes as they were, for a reader of the plan that reads no geometry
+// (the text summary, the HTML pages): its store holds the records and links a drawn board
+// would, links to missing cells removed as a redraw removes them.
+enum class BoardAfterLoad { Drawn, NotLaidOut };
+void loadAndReleaseProjectText(App& app, std::string&& doc, BoardAfterLoad board);
+
 // Reads the file at path into the store. A file that exists but cannot be read leaves the store
 // and the board as they were and gives false with the reason; nothing is shown.
 bool readProjectFile(App& app, const std::string& path, std::string* reason = nullptr);

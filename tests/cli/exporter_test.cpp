@@ -12,10 +12,14 @@
 #include <unistd.h>
 
 #include "board/view.h"
+#include "cli/headlesstoolkit.h"
 #include "core/codec.h"
+#include "core/cp1252.h"
 #include "export/exportfile.h"
 #include "export/htmlexport.h"
+#include "export/pictureframe.h"
 #include "export/textsummary.h"
+#include "platform/qt/surfacebitmap.h"
 #include "support/guiapp.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
@@ -30,14 +34,22 @@ struct Run {
     QString err;
 };
 
-Run runExporter(const QStringList& args, const QString& folder) {
+// The exporter run in folder; standard input gives it input, or the file named stdinFile.
+Run runExporter(const QStringList& args, const QString& folder, const QByteArray& input = {},
+                const QString& stdinFile = {}) {
     QProcess p;
     p.setWorkingDirectory(folder);
     // Without it Qt warns on every start, so a warning let through shows in every run.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("XDG_RUNTIME_DIR");
     p.setProcessEnvironment(env);
+    if (!stdinFile.isEmpty())
+        p.setStandardInputFile(stdinFile);
     p.start(VIRLO_EXPORT_PATH, args);
+    if (stdinFile.isEmpty()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
     p.waitForFinished(60000);
     Run r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -57,6 +69,10 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+QRect qRectOf(const PictureFrame& frame) {
+    return QRect(int(frame.left), int(frame.top), int(frame.width), int(frame.height));
+}
+
 // Qt's own warnings begin with the name of the class that gives them.
 bool hasQtWarning(const QString& err) {
     static const QRegularExpression warning(QStringLiteral("^Q[A-Za-z]+(::\\w+)*: "),
@@ -64,10 +80,14 @@ bool hasQtWarning(const QString& err) {
     return err.contains(warning);
 }
 
-// The fixture in a folder of its own, and the program that opened it from its command line.
+QByteArray fixture(const char* name) {
+    return contents(QString::fromStdString(test::testDataPath(name)));
+}
+
+// A plan in a folder of its own, and the program that opened it from its command line.
 struct Plan {
-    Plan() {
-        QFile::copy(QString::fromStdString(test::testDataPath("exports.vlp")), path("plan.vlp"));
+    explicit Plan(const QByteArray& text = fixture("exports.vlp")) {
+        writeFile(path("plan.vlp"), text);
         gui = std::make_unique<test::GuiApp>(path("plan.vlp").toStdString());
     }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -88,18 +108,42 @@ struct Plan {
 class ExporterTest : public QObject {
     Q_OBJECT
 private slots:
+    // The texts are made without laying out the board, and they are the bytes of the program,
+    // which draws it: also where links name a cell the plan lacks, which drawing removes.
+    void textAndHtmlAreTheProgramsBytes_data() {
+        QTest::addColumn<QByteArray>("planText");
+        QTest::addColumn<QByteArray>("notInText");
+        const QByteArray exports = fixture("exports.vlp");
+        QTest::newRow("exports.vlp") << exports << QByteArray();
+        QTest::newRow("demo.vlp") << fixture("demo.vlp") << QByteArray();
+        QByteArray missing = exports;
+        missing.insert(missing.indexOf("<userLink>"),
+                       "<userLink>\r\n\t<linkSource>Hovedmetode</linkSource><linkTarget>Borte"
+                       "</linkTarget>\r\n</userLink>\r\n<userLink>\r\n\t<linkSource>Borte"
+                       "</linkSource><linkTarget>Skriv</linkTarget>\r\n</userLink>\r\n");
+        QTest::newRow("links to a missing cell") << missing << QByteArray("Borte");
+    }
     void textAndHtmlAreTheProgramsBytes() {
-        Plan plan;
+        QFETCH(QByteArray, planText);
+        QFETCH(QByteArray, notInText);
+        Plan plan(planText);
         QVERIFY(plan.app().store.itemList.count() > 0);
         QVERIFY(writeExportFile(plan.app(), plan.path("own.txt").toStdString(),
                                 textSummary(plan.app())));
         QVERIFY(writeExportFile(plan.app(), plan.path("own.html").toStdString(),
                                 htmlDocument(plan.app())));
 
+        if (!notInText.isEmpty())
+            QVERIFY(!contents(plan.path("own.txt")).contains(notInText));
+
         Run r = runExporter({"--text", "out.txt", "--html=out.html", "plan.vlp"}, plan.dir.path());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(contents(plan.path("out.txt")), contents(plan.path("own.txt")));
         QCOMPARE(contents(plan.path("out.html")), contents(plan.path("own.html")));
+        // With a picture the board is laid out: the texts stay the same.
+        QCOMPARE(runExporter({"-o", "b.txt", "-o", "b.png", "plan.vlp"}, plan.dir.path()).exitCode,
+                 0);
+        QCOMPARE(contents(plan.path("b.txt")), contents(plan.path("own.txt")));
 
         // "-" is standard output, byte for byte the file.
         QCOMPARE(runExporter({"--text", "-", "plan.vlp"}, plan.dir.path()).out,
@@ -109,6 +153,71 @@ private slots:
         // Standard output takes one after the other.
         QCOMPARE(runExporter({"--text", "-", "--html", "-", "plan.vlp"}, plan.dir.path()).out,
                  contents(plan.path("own.txt")) + contents(plan.path("own.html")));
+    }
+
+    // UTF-8: the program's texts in the same characters, each line ended by LF alone.
+    void utf8TextsEndTheirLinesWithLf() {
+        Plan plan;
+        QVERIFY(writeExportFile(plan.app(), plan.path("own.txt").toStdString(),
+                                textSummary(plan.app())));
+        QVERIFY(writeExportFile(plan.app(), plan.path("own.html").toStdString(),
+                                htmlDocument(plan.app())));
+        const auto inUtf8 = [&](const char* name) {
+            const std::string text = decodeCp1252(contents(plan.path(name)).toStdString());
+            return QByteArray::fromStdString(text).replace("\r\n", "\n");
+        };
+        Run r = runExporter(
+            {"--encoding", "utf-8", "-o", "u.txt", "-o", "u.html", "--text", "-", "plan.vlp"},
+            plan.dir.path());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(contents(plan.path("u.txt")), inUtf8("own.txt"));
+        QCOMPARE(contents(plan.path("u.html")), inUtf8("own.html"));
+        QCOMPARE(r.out, inUtf8("own.txt"));
+        QVERIFY(r.out.contains("Metode: \xc3\x86rlig") && r.out.contains("\xc3\x98l") &&
+                r.out.contains("\xc3\x85pen"));
+        QVERIFY(!r.out.contains('\r'));
+        // Named as the default, the program's own bytes.
+        QCOMPARE(
+            runExporter({"--encoding=Windows-1252", "--text", "-", "plan.vlp"}, plan.dir.path())
+                .out,
+            contents(plan.path("own.txt")));
+    }
+
+    // "-" as the plan reads it from standard input, whatever opened it there.
+    void planFromStandardInput() {
+        Plan plan;
+        QVERIFY(writeExportFile(plan.app(), plan.path("own.txt").toStdString(),
+                                textSummary(plan.app())));
+        const QByteArray text = contents(plan.path("plan.vlp"));
+        QCOMPARE(runExporter({"-o", "file.png", "plan.vlp"}, plan.dir.path()).exitCode, 0);
+
+        Run piped = runExporter({"--text", "-", "-o", "piped.png", "-"}, plan.dir.path(), text);
+        QCOMPARE(piped.exitCode, 0);
+        QCOMPARE(piped.out, contents(plan.path("own.txt")));
+        QCOMPARE(QImage(plan.path("piped.png")), QImage(plan.path("file.png")));
+
+        Run fromFile = runExporter({"--", "-"}, plan.dir.path(), {}, plan.path("plan.vlp"));
+        QCOMPARE(fromFile.exitCode, 2); // no output
+        fromFile =
+            runExporter({"-o", "-", "-f", "txt", "-"}, plan.dir.path(), {}, plan.path("plan.vlp"));
+        QCOMPARE(fromFile.exitCode, 2); // -f after every -o
+        fromFile =
+            runExporter({"-f", "txt", "-o", "-", "-"}, plan.dir.path(), {}, plan.path("plan.vlp"));
+        QCOMPARE(fromFile.exitCode, 0);
+        QCOMPARE(fromFile.out, contents(plan.path("own.txt")));
+
+        // The file standard input reads is the plan: no output may replace it.
+        Run over = runExporter({"-f", "txt", "-o", "plan.vlp", "-"}, plan.dir.path(), {},
+                               plan.path("plan.vlp"));
+        QCOMPARE(over.exitCode, 2);
+        QVERIFY2(over.err.contains("standard inn"), qPrintable(over.err));
+        QCOMPARE(contents(plan.path("plan.vlp")), text);
+
+        // Nothing on standard input is no plan: nothing is written.
+        Run empty = runExporter({"-o", "e.txt", "-"}, plan.dir.path(), {});
+        QCOMPARE(empty.exitCode, 1);
+        QVERIFY2(empty.err.contains("standard inn"), qPrintable(empty.err));
+        QVERIFY(!QFile::exists(plan.path("e.txt")));
     }
 
     void bitmapIsTheProgramsAtEveryZoom_data() {
@@ -137,11 +246,69 @@ private slots:
         Run r = runExporter(args, plan.dir.path());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(contents(plan.path("out.bmp")), contents(plan.path("own.bmp")));
-        // The PNG holds the BMP's pixels.
+        // The PNG holds the BMP's pixels of the cells and their margin: pixel (0, 0) of the
+        // board is pixel (0, 0) of both.
         const QImage bmp = QImage(plan.path("out.bmp")).convertToFormat(QImage::Format_RGB32);
         const QImage png = QImage(plan.path("out.png")).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!bmp.isNull());
-        QCOMPARE(png, bmp);
+        const PictureFrame frame = pictureFrameOf(plan.app(), kExportPixelsPerMm, {});
+        QVERIFY(png.width() < bmp.width() && png.height() < bmp.height());
+        QCOMPARE(png, bmp.copy(qRectOf(frame)));
+    }
+
+    // The part of the board, its size and its background, as the program frames them.
+    void picturesAsTheOptionsFrameThem_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("crop");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<QColor>("emptyBoard"); // the colour where no cell is
+        const QColor board(0xEF, 0xEF, 0xEF), white(Qt::white), none(Qt::transparent);
+        const int cells = int(PictureCrop::Cells), whole = int(PictureCrop::Board);
+        QTest::newRow("default") << QStringList{} << cells << 1.0 << qint64(0) << qint64(0)
+                                 << board;
+        QTest::newRow("--crop board")
+            << QStringList{"--crop", "board"} << whole << 1.0 << qint64(0) << qint64(0) << board;
+        QTest::newRow("--crop cells --background white")
+            << QStringList{"--crop=cells", "--background", "white"} << cells << 1.0 << qint64(0)
+            << qint64(0) << white;
+        QTest::newRow("--background none") << QStringList{"--background", "none"} << cells << 1.0
+                                           << qint64(0) << qint64(0) << none;
+        QTest::newRow("--scale 0,5")
+            << QStringList{"--scale", "0,5"} << cells << 0.5 << qint64(0) << qint64(0) << board;
+        QTest::newRow("--scale 1.25 --crop board")
+            << QStringList{"--scale=1.25", "--crop", "board"} << whole << 1.25 << qint64(0)
+            << qint64(0) << board;
+        QTest::newRow("--width") << QStringList{"--width", "300"} << cells << 1.0 << qint64(300)
+                                 << qint64(0) << board;
+        QTest::newRow("--height") << QStringList{"--height", "100"} << cells << 1.0 << qint64(0)
+                                  << qint64(100) << board;
+        QTest::newRow("--width and --height")
+            << QStringList{"--width", "300", "--height", "100"} << cells << 1.0 << qint64(300)
+            << qint64(100) << board;
+    }
+    void picturesAsTheOptionsFrameThem() {
+        QFETCH(QStringList, args);
+        QFETCH(int, crop);
+        QFETCH(double, scale);
+        QFETCH(qint64, width);
+        QFETCH(qint64, height);
+        QFETCH(QColor, emptyBoard);
+        Plan plan;
+        Run r = runExporter(args + QStringList{"-o", "out.png", "-o", "out.bmp", "plan.vlp"},
+                            plan.dir.path());
+        QCOMPARE(r.exitCode, 0);
+        const PictureFrame frame =
+            pictureFrameOf(plan.app(), kExportPixelsPerMm,
+                           {PictureCrop(crop), PictureBackground::Board, scale, width, height});
+        const QImage png(plan.path("out.png"));
+        QCOMPARE(png.size(), qRectOf(frame).size());
+        // The board's top-left corner is empty board at any crop: the cells keep a margin.
+        QCOMPARE(png.pixelColor(0, 0), emptyBoard);
+        // The BMP stays the whole board, whatever the options for the other pictures.
+        const PixelSize board = surfacePixelSize(plan.app().canvas, kExportPixelsPerMm);
+        QCOMPARE(QImage(plan.path("out.bmp")).size(), QSize(int(board.width), int(board.height)));
     }
 
     void vectorPicturesHoldTheNamesAsText() {
@@ -282,6 +449,37 @@ private slots:
             << "'plan.vlp' ble tatt som filnavnet til --text";
         QTest::newRow("two projects")
             << QStringList{"--text", "o.txt", "plan.vlp", "plan.vlp"} << 2 << "én";
+        QTest::newRow("a project and standard input")
+            << QStringList{"--text", "o.txt", "-", "plan.vlp"} << 2 << "én";
+        // The mistakes a user makes with the options of the pictures and the texts.
+        QTest::newRow("--scale 0")
+            << QStringList{"--scale", "0", "-o", "o.png", "plan.vlp"} << 2 << "Ugyldig skala '0'";
+        QTest::newRow("--scale 9")
+            << QStringList{"--scale=9", "-o", "o.png", "plan.vlp"} << 2 << "0,05 til 8";
+        QTest::newRow("--scale 1e0")
+            << QStringList{"--scale", "1e0", "-o", "o.png", "plan.vlp"} << 2 << "'1e0'";
+        QTest::newRow("--scale without a value")
+            << QStringList{"-o", "o.png", "plan.vlp", "--scale"} << 2 << "--scale mangler";
+        QTest::newRow("--width 0")
+            << QStringList{"--width", "0", "-o", "o.png", "plan.vlp"} << 2 << "Ugyldig bredde '0'";
+        QTest::newRow("--height -5") << QStringList{"--height", "-5", "-o", "o.png", "plan.vlp"}
+                                     << 2 << "Ugyldig høyde '-5'";
+        QTest::newRow("--width beyond PNG")
+            << QStringList{"--width", "2147483648", "-o", "o.png", "plan.vlp"} << 2 << "2147483647";
+        QTest::newRow("--scale with --width")
+            << QStringList{"--scale", "2", "--width", "100", "-o", "o.png", "plan.vlp"} << 2
+            << "--scale kan ikke brukes sammen med --width";
+        QTest::newRow("--background pink")
+            << QStringList{"--background", "pink", "-o", "o.png", "plan.vlp"} << 2
+            << "'pink': bruk board, white eller none";
+        QTest::newRow("--crop all") << QStringList{"--crop", "all", "-o", "o.png", "plan.vlp"} << 2
+                                    << "'all': bruk cells eller board";
+        QTest::newRow("--encoding latin1")
+            << QStringList{"--encoding", "latin1", "-o", "o.txt", "plan.vlp"} << 2
+            << "'latin1': bruk windows-1252 eller utf-8";
+        QTest::newRow("picture beyond PNG")
+            << QStringList{"--height", "2147483647", "-o", "o.png", "plan.vlp"} << 1
+            << "for stort for PNG-formatet (";
         QTest::newRow("picture to standard output")
             << QStringList{"--bmp", "-", "plan.vlp"} << 2 << "standard ut";
         // The mistakes a user makes with -o and -f.

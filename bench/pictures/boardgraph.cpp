@@ -32,9 +32,17 @@ struct GraphPlace {
     double y(double v) const { return height - (v * pointsPerUnit - top); }
 };
 
+// Points to a hundredth, a hundredth of a pixel or so.
 std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// Graphviz takes a node's size in inches: a length in points, to as fine a step.
+std::string inches(double points) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", points / 72);
     return text;
 }
 
@@ -111,6 +119,11 @@ std::string cellStyle(const CellFields& cell) {
     return "fillcolor=\"" + colourName(cell.color) + "\"";
 }
 
+// A board point as a pair of the graph's coordinates.
+std::string point(const GraphPlace& place, float u, float v) {
+    return number(place.x(u)) + ',' + number(place.y(v));
+}
+
 void writeCell(App& app, const GraphPlace& place, int i, std::ostream& out) {
     const CellFields cell = cellFieldsOf(app.store.itemList.line(i));
     if (cell.name.empty())
@@ -118,15 +131,9 @@ void writeCell(App& app, const GraphPlace& place, int i, std::ostream& out) {
     const Box box = drawnCellBox(app, i);
     const double width = (box.x2 - box.x1) * place.pointsPerUnit;
     const double height = (box.y2 - box.y1) * place.pointsPerUnit;
-    out << 'c' << i << " [pos=\"" << number(place.x((box.x1 + box.x2) / 2.0)) << ','
-        << number(place.y((box.y1 + box.y2) / 2.0)) << "\" width=" << number(width / 72)
-        << " height=" << number(height / 72) << ' ' << cellStyle(cell)
+    out << 'c' << i << " [pos=\"" << point(place, (box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2)
+        << "\" width=" << inches(width) << " height=" << inches(height) << ' ' << cellStyle(cell)
         << " label=" << cellLabel(app, cell) << "]\n";
-}
-
-// A board point as a pair of the graph's coordinates.
-std::string point(const GraphPlace& place, float u, float v) {
-    return number(place.x(u)) + ',' + number(place.y(v));
 }
 
 // The line the board draws from the side of one cell to the side of the other, as a straight
@@ -184,9 +191,9 @@ void writeBoardGraph(App& app, const PictureFrame& frame, std::ostream& out) {
     const std::vector<Box>& lines = parsedLinkBoxes(app).of(app.store.linkSizeList);
     const int links = std::min(app.store.linkList.count(), static_cast<int>(lines.size()));
     const auto writeDots = [&] {
-        const double diameter = 2 * kLinkDotRadius * place.pointsPerUnit / 72;
+        const std::string diameter = inches(2 * kLinkDotRadius * place.pointsPerUnit);
         // In a subgraph of their own, so the cells keep the graph's node defaults.
-        out << "{\nnode [shape=circle width=" << number(diameter) << " height=" << number(diameter)
+        out << "{\nnode [shape=circle width=" << diameter << " height=" << diameter
             << " label=\"\"]\n";
         for (int j = 0; j < links; ++j)
             writeLinkDot(app, place, j, lines[static_cast<size_t>(j)], out);

@@ -32,6 +32,7 @@ void DisplayList::startPicture() {
     ++clears_;
     ++changes_;
     layers_.clear();
+    layerRuns_.clear();
     if (observer_)
         observer_->surfaceCleared();
 }
@@ -235,6 +236,8 @@ void DisplayList::endLayer(std::optional<bool> hidesLast) {
     const Layer fresh{layerBegin_, order_.size()};
     if (fresh.begin == fresh.end)
         return;
+    layerRuns_.push_back({static_cast<std::uint32_t>(fresh.begin),
+                          static_cast<std::uint32_t>(fresh.end), layerKey_});
     // Keys are small numbers (a cell's index); one beyond any plausible board is not tracked.
     if (layerKey_ >= kMostLayers)
         return;

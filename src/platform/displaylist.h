@@ -106,6 +106,15 @@ public:
     bool lastLayerCovered() const { return lastLayerCovered_; }
     // Off, no drawing is ever covered (to compare with); on by default.
     void setCoveringLayers(bool on) { coveringLayers_ = on; }
+    // The positions [begin, end) drawn between one beginLayer and its endLayer, and the key
+    // they were drawn for.
+    struct LayerRun {
+        std::uint32_t begin = 0, end = 0;
+        std::uint64_t key = 0;
+    };
+    // Every drawing of a layer since the last clear, covered ones included, in drawing order:
+    // what a picture that groups each cell's drawing asks of a position.
+    const std::vector<LayerRun>& layerRuns() const { return layerRuns_; }
 
     // Until called with null, what is drawn goes to the end of ops instead of the picture: for
     // drawing ahead on another thread with a surface of its own. Nothing is filed, kept as a
@@ -174,6 +183,7 @@ private:
     // The last drawing of each layer key since the last clear.
     // By key; an empty range where none was drawn yet.
     std::vector<Layer> layers_;
+    std::vector<LayerRun> layerRuns_;
     static constexpr std::uint64_t kMostLayers = std::uint64_t{1} << 26;
     bool coveringLayers_ = true;
     std::vector<DrawOp>* recording_ = nullptr;

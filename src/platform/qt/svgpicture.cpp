@@ -1,12 +1,553 @@
 #include "platform/qt/svgpicture.h"
 
-namespace virlo {
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
 
-bool writeSvgPicture(const Surface&, const PictureRequest&, const std::string&,
-                     std::string* reason) {
+#include "core/replacingfile.h"
+#include "platform/qt/hatchtiles.h"
+#include "platform/qt/qttextmetrics.h"
+#include "platform/qt/svgstream.h"
+
+namespace virlo {
+namespace {
+
+// Dashes and gaps of a dashed pen, in pen widths, as the painter dashes them.
+constexpr double kDashLength = 4;
+constexpr double kGapLength = 3;
+// The painter draws no dashes round a circle longer than this, in pixels.
+constexpr double kLongestDashedRound = 1e6;
+
+bool fail(std::string* reason, const char* text) {
     if (reason)
-        *reason = "Formatet er ikke ferdig.";
+        *reason = text;
     return false;
+}
+
+int penWidthOf(const Pen& pen) {
+    return std::max(1, pen.width);
+}
+
+// Qt paints a shape without antialiasing into the pixels whose centres lie in (low, high] on
+// each axis; cairo, which draws for rsvg-convert, into those in [low, high). An edge parallel to
+// an axis is moved to the pixel boundary Qt's rule puts it at, so both paint the same pixels.
+double qtEdge(double edge) {
+    return std::floor(edge + 0.5);
+}
+
+// The centre of a stroke of the given width along a line parallel to an axis, moved likewise.
+double qtStrokeCentre(double centre, int width) {
+    return qtEdge(centre - width / 2.0) + width / 2.0;
+}
+
+// A font as the texts of the picture use it: one CSS class each, the most used one the
+// document's own.
+struct FontKey {
+    std::string name;
+    bool bold = false;
+    float size = 0;
+    auto operator<=>(const FontKey&) const = default;
+};
+
+Font fontOf(const FontKey& key) {
+    Font font;
+    font.name = key.name;
+    font.bold = key.bold;
+    font.size = key.size;
+    return font;
+}
+
+struct FontUse {
+    int number = 0; // the class is "f" and this; 0 is the document's own font
+    size_t texts = 0;
+    double ascent = 0; // pixels at the reference size
+};
+
+// A hatched fill of one colour, defined once as a pattern.
+struct HatchKey {
+    int pattern = 0;
+    std::int32_t colour = 0;
+    auto operator<=>(const HatchKey&) const = default;
+};
+
+// Where the picture lies on the board and how large a board unit is in it.
+struct Placement {
+    double ppu = 1; // pixels per board unit
+    double pixelsPerMm = 1;
+    double left = 0, top = 0; // the frame's corner on the board, in pixels
+    double x(float boardX) const { return boardX * ppu - left; }
+    double y(float boardY) const { return boardY * ppu - top; }
+};
+
+// The picture's text, element by element.
+class SvgPictureWriter {
+public:
+    SvgPictureWriter(const Surface& surface, const PictureRequest& request, SvgStream& out)
+        : surface_(surface), picture_(surface.picture()), request_(request), out_(out) {
+        const PictureFrame& frame = request.frame;
+        place_.pixelsPerMm = frame.pixelsPerMm;
+        place_.ppu = frame.pixelsPerMm * surface.unitLength();
+        place_.left = static_cast<double>(frame.left);
+        place_.top = static_cast<double>(frame.top);
+        // Everything that can paint a pixel of the frame: each operation's box widened by the
+        // widest pen and a pixel or two for glyphs that overhang.
+        const double margin = picture_.widestPen() + 2;
+        reach_ = BoardRect{static_cast<float>((place_.left - margin) / place_.ppu),
+                           static_cast<float>((place_.top - margin) / place_.ppu),
+                           static_cast<float>((place_.left + frame.width + margin) / place_.ppu),
+                           static_cast<float>((place_.top + frame.height + margin) / place_.ppu)};
+    }
+
+    bool write(std::string* reason) {
+        findUses();
+        writeHead();
+        if (!writeDrawing(reason))
+            return false;
+        out_ << "</svg>\n";
+        return out_.flush(reason);
+    }
+
+private:
+    bool shown(size_t position) const {
+        return !picture_.coveredAt(position) && picture_.opAt(position).bounds.intersects(reach_);
+    }
+
+    // The fonts and hatches the picture uses, so that their classes and patterns head it.
+    void findUses() {
+        const size_t count = picture_.opCount();
+        FontUse* lastFont = nullptr;
+        const Font* lastFontOf = nullptr;
+        for (size_t k = 0; k < count; ++k) {
+            if (!shown(k))
+                continue;
+            const DrawOp& op = picture_.opAt(k);
+            if (op.kind == DrawKind::Text) {
+                if (!lastFontOf || !(*lastFontOf == op.font)) {
+                    lastFont = &fonts_[FontKey{op.font.name, op.font.bold, op.font.size}];
+                    lastFontOf = &op.font;
+                }
+                ++lastFont->texts;
+            } else if ((op.kind == DrawKind::Rectangle || op.kind == DrawKind::Circle) &&
+                       isHatch(op.fill.pattern)) {
+                hatches_.emplace(HatchKey{op.fill.pattern, op.fill.color & 0xFFFFFF}, 0);
+            }
+        }
+        auto most = std::max_element(fonts_.begin(), fonts_.end(), [](auto& a, auto& b) {
+            return a.second.texts < b.second.texts;
+        });
+        int number = 1;
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+            it->second.number = it == most ? 0 : number++;
+            it->second.ascent = QFontMetricsF(referenceFont(fontOf(it->first))).ascent();
+        }
+        number = 0;
+        for (auto& hatch : hatches_)
+            hatch.second = number++;
+    }
+
+    const std::string& tileOf(int pattern) {
+        auto it = tiles_.find(pattern);
+        if (it == tiles_.end())
+            it = tiles_.emplace(pattern, hatchTilePath(pattern)).first;
+        return it->second;
+    }
+
+    bool isHatch(int pattern) { return pattern != 0 && !tileOf(pattern).empty(); }
+
+    // The colour hatched boxes show between their lines, as the painter fills them; none
+    // leaves them open.
+    std::optional<std::int32_t> gapColour() const {
+        switch (request_.frame.background) {
+        case PictureBackground::Board:
+            return surface_.backgroundColor();
+        case PictureBackground::White:
+            return 0xFFFFFF;
+        case PictureBackground::None:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    void writeHead() {
+        const PictureFrame& frame = request_.frame;
+        out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+             << std::to_string(frame.width) << "\" height=\"" << std::to_string(frame.height)
+             << "\" viewBox=\"0 0 " << std::to_string(frame.width) << ' '
+             << std::to_string(frame.height)
+             // The board is painted without antialiasing, its texts with it.
+             << "\" shape-rendering=\"crispEdges\" xml:space=\"preserve\"";
+        for (const auto& [key, use] : fonts_)
+            if (use.number == 0) {
+                out_ << " style=\"";
+                writeFontStyle(key);
+                out_ << '"';
+            }
+        out_ << ">\n";
+        if (fonts_.size() > 1) {
+            out_ << "<style>";
+            for (const auto& [key, use] : fonts_) {
+                if (use.number == 0)
+                    continue;
+                out_ << ".f" << std::to_string(use.number) << '{';
+                writeFontStyle(key);
+                out_ << '}';
+            }
+            out_ << "</style>\n";
+        }
+        writePatterns();
+        if (const auto background = gapColour()) {
+            out_ << "<rect width=\"100%\" height=\"100%\" fill=\"";
+            out_.colour(*background) << "\"/>\n";
+        }
+    }
+
+    void writeFontStyle(const FontKey& key) {
+        const QFont reference = referenceFont(fontOf(key));
+        // The family Qt draws with (Arial is Liberation Sans here), then the one asked for.
+        const std::string drawn = QFontInfo(reference).family().toStdString();
+        out_ << "font-family:";
+        writeCssString(drawn);
+        if (drawn != key.name) {
+            out_ << ',';
+            writeCssString(key.name);
+        }
+        out_ << ";font-size:";
+        out_.number(millimetresPerReferencePixel(key.size) * place_.pixelsPerMm *
+                    kReferencePixelSize)
+            << "px;font-weight:" << (key.bold ? "bold" : "normal");
+    }
+
+    // A family name as a CSS string inside XML, whatever characters it holds.
+    void writeCssString(const std::string& text) {
+        std::string quoted = "'";
+        for (char c : text) {
+            if (c == '\'' || c == '\\')
+                quoted += '\\';
+            quoted += c;
+        }
+        quoted += '\'';
+        out_.escaped(quoted);
+    }
+
+    void writePatterns() {
+        if (hatches_.empty())
+            return;
+        // The tiles lie where the painter's do: from the board's corner, not the frame's.
+        const auto phase = [](std::int64_t offset) {
+            return std::to_string(((-offset % kHatchTilePixels) + kHatchTilePixels) %
+                                  kHatchTilePixels);
+        };
+        out_ << "<defs>";
+        for (const auto& [key, number] : hatches_) {
+            out_ << "<pattern id=\"p" << std::to_string(number) << "\" x=\""
+                 << phase(request_.frame.left) << "\" y=\"" << phase(request_.frame.top)
+                 << "\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\"><path d=\""
+                 << tileOf(key.pattern) << "\" fill=\"";
+            out_.colour(key.colour) << "\"/></pattern>";
+        }
+        out_ << "</defs>\n";
+    }
+
+    bool writeDrawing(std::string* reason) {
+        const size_t count = picture_.opCount();
+        const std::vector<DisplayList::LayerRun>& runs = picture_.layerRuns();
+        const size_t step = std::max<size_t>(1, count / 100);
+        size_t run = 0;
+        std::optional<size_t> openRun;
+        for (size_t k = 0; k < count; ++k) {
+            if (k % step == 0 && !advance(k, count))
+                return fail(reason, "Bildet ble avbrutt.");
+            if (!shown(k))
+                continue;
+            while (run < runs.size() && runs[run].end <= k)
+                ++run;
+            const bool inLayer = run < runs.size() && runs[run].begin <= k;
+            if (openRun && (!inLayer || *openRun != run)) {
+                out_ << "</g>\n";
+                openRun.reset();
+            }
+            if (inLayer && !openRun) {
+                openGroup(runs[run].key);
+                openRun = run;
+            }
+            writeOp(picture_.opAt(k));
+            if (!out_.flushWhenFull(reason))
+                return false;
+        }
+        if (openRun)
+            out_ << "</g>\n";
+        if (!advance(count, count))
+            return fail(reason, "Bildet ble avbrutt.");
+        return true;
+    }
+
+    bool advance(size_t done, size_t total) {
+        return !request_.progress || request_.progress->advance(static_cast<std::int64_t>(done),
+                                                                static_cast<std::int64_t>(total));
+    }
+
+    void openGroup(std::uint64_t layer) {
+        out_ << "<g>";
+        const std::string title = request_.titleOf ? request_.titleOf(layer) : std::string();
+        if (title.empty())
+            return;
+        out_ << "<title>";
+        out_.escaped(title);
+        out_ << "</title>";
+    }
+
+    void writeOp(const DrawOp& op) {
+        switch (op.kind) {
+        case DrawKind::Line:
+            writeLine(op);
+            break;
+        case DrawKind::Rectangle:
+            writeRectangle(op);
+            break;
+        case DrawKind::Circle:
+            writeCircle(op);
+            break;
+        case DrawKind::Text:
+            writeText(op);
+            break;
+        }
+        out_ << '\n';
+    }
+
+    void writeStroke(const Pen& pen) {
+        out_ << " stroke=\"";
+        out_.colour(pen.color) << '"';
+        const int width = penWidthOf(pen);
+        if (width != 1)
+            out_ << " stroke-width=\"" << std::to_string(width) << '"';
+        if (pen.style == PenStyle::Dashed) {
+            out_ << " stroke-dasharray=\"";
+            out_.number(kDashLength * width) << ' ';
+            out_.number(kGapLength * width) << '"';
+        }
+    }
+
+    void writeFill(const Fill& fill) {
+        out_ << " fill=\"";
+        if (fill.pattern == 0)
+            out_.colour(fill.color);
+        else if (isHatch(fill.pattern))
+            out_ << "url(#p"
+                 << std::to_string(hatches_.at(HatchKey{fill.pattern, fill.color & 0xFFFFFF}))
+                 << ')';
+        else
+            out_ << "none";
+        out_ << '"';
+    }
+
+    void writeLine(const DrawOp& op) {
+        const int width = penWidthOf(op.pen);
+        double x1 = place_.x(op.x1), y1 = place_.y(op.y1);
+        double x2 = place_.x(op.x2), y2 = place_.y(op.y2);
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        if (!std::isfinite(length) || length == 0)
+            return;
+        double thinnedWidth = 0;
+        if (op.y1 == op.y2) {
+            y1 = y2 = qtStrokeCentre(y1, width);
+            x1 = qtEdge(x1);
+            x2 = qtEdge(x2);
+        } else if (op.x1 == op.x2) {
+            x1 = x2 = qtStrokeCentre(x1, width);
+            y1 = qtEdge(y1);
+            y2 = qtEdge(y2);
+        } else if (width == 1) {
+            // A slanting line one pixel wide sets one pixel a step along its longer axis: the
+            // one the line crosses at that step's centre, or, on a line rising along the axis,
+            // at the step's start. A stroke one pixel wide across that axis (thinner across the
+            // line), moved down or right to pass the step's centre where the line passed its
+            // start, sets the same.
+            const bool alongX = std::abs(x2 - x1) >= std::abs(y2 - y1);
+            const double slope = alongX ? (y2 - y1) / (x2 - x1) : (x2 - x1) / (y2 - y1);
+            if (slope < 0) {
+                (alongX ? y1 : x1) -= 0.5 * slope;
+                (alongX ? y2 : x2) -= 0.5 * slope;
+            }
+            // Rounded down, so that it never spans two pixel centres across the axis.
+            thinnedWidth =
+                std::floor((alongX ? std::abs(x2 - x1) : std::abs(y2 - y1)) / length * 100) / 100;
+        }
+        out_ << "<path d=\"M";
+        out_.number(x1) << ' ';
+        out_.number(y1) << ' ';
+        out_.number(x2) << ' ';
+        out_.number(y2) << '"';
+        writeStroke(op.pen);
+        if (thinnedWidth > 0) {
+            out_ << " stroke-width=\"";
+            out_.number(thinnedWidth) << '"';
+        }
+        out_ << "/>";
+    }
+
+    // A box's outline and fill as the painter draws them, in the colour of the gaps first when
+    // it is hatched: a hatched box drawn again hides what it was before, as a solid one does.
+    void writeRectangle(const DrawOp& op) {
+        const double left = std::min(place_.x(op.x1), place_.x(op.x2));
+        const double right = std::max(place_.x(op.x1), place_.x(op.x2));
+        const double top = std::min(place_.y(op.y1), place_.y(op.y2));
+        const double bottom = std::max(place_.y(op.y1), place_.y(op.y2));
+        const int width = penWidthOf(op.pen);
+        const std::optional<std::int32_t> gaps =
+            isHatch(op.fill.pattern) ? gapColour() : std::nullopt;
+        if (width > 1 || !lacksACorner(left, top, right, bottom)) {
+            // One path, filled and outlined, with its edges where the painter's fall.
+            const double l = qtStrokeCentre(left, width), r = qtStrokeCentre(right, width);
+            const double t = qtStrokeCentre(top, width), b = qtStrokeCentre(bottom, width);
+            if (gaps) {
+                writeBoxPath(l, t, r, b);
+                writeColourFill(*gaps);
+            }
+            writeBoxPath(l, t, r, b);
+            writeFill(op.fill);
+            writeStroke(op.pen);
+            out_ << "/>";
+            return;
+        }
+        // A thin outline is four lines, each setting its own run of pixels, and a corner none of
+        // them reaches stays open: the fill, then the four lines.
+        const double l = qtEdge(left), r = qtEdge(right), t = qtEdge(top), b = qtEdge(bottom);
+        if (gaps) {
+            writeBoxPath(l, t, r, b);
+            writeColourFill(*gaps);
+        }
+        writeBoxPath(l, t, r, b);
+        writeFill(op.fill);
+        out_ << "/><path d=\"M";
+        const auto edge = [&](char along, double x, double y, double length) {
+            out_.number(x) << ' ';
+            out_.number(y) << along;
+            out_.number(length);
+        };
+        const double topRow = std::floor(top) + 0.5, bottomRow = std::floor(bottom) + 0.5;
+        const double leftColumn = std::floor(left) + 0.5, rightColumn = std::floor(right) + 0.5;
+        edge('h', l, topRow, r - l);
+        out_ << 'M';
+        edge('v', rightColumn, t, b - t);
+        out_ << 'M';
+        edge('h', l, bottomRow, r - l);
+        out_ << 'M';
+        edge('v', leftColumn, t, b - t);
+        out_ << '"';
+        writeStroke(op.pen);
+        out_ << "/>";
+    }
+
+    // Whether the painter's four one-pixel lines round the box leave a corner pixel out: each
+    // sets the pixels whose centres lie past its start and up to its end.
+    static bool lacksACorner(double left, double top, double right, double bottom) {
+        const auto pastHalf = [](double v) { return v - std::floor(v) >= 0.5; };
+        const bool l = pastHalf(left), t = pastHalf(top), r = pastHalf(right), b = pastHalf(bottom);
+        return (l && t) || (!r && t) || (l && !b) || (!r && !b);
+    }
+
+    void writeBoxPath(double left, double top, double right, double bottom) {
+        out_ << "<path d=\"M";
+        out_.number(left) << ' ';
+        out_.number(top) << 'h';
+        out_.number(right - left) << 'v';
+        out_.number(bottom - top) << 'h';
+        out_.number(left - right) << "z\"";
+    }
+
+    void writeColourFill(std::int32_t colour) {
+        out_ << " fill=\"";
+        out_.colour(colour) << "\"/>";
+    }
+
+    void writeCircle(const DrawOp& op) {
+        const double cx = place_.x(op.x1), cy = place_.y(op.y1);
+        const double r = op.x2 * place_.ppu;
+        if (!std::isfinite(r) || r <= 0)
+            return;
+        if (op.pen.style != PenStyle::Dashed) {
+            out_ << "<circle cx=\"";
+            out_.number(cx) << "\" cy=\"";
+            out_.number(cy) << "\" r=\"";
+            out_.number(r) << '"';
+            writeFill(op.fill);
+            writeStroke(op.pen);
+            out_ << "/>";
+            return;
+        }
+        // The painter dashes a circle from its rightmost point upwards (against the clock), as
+        // two half arcs drawn that way do.
+        out_ << "<path d=\"M";
+        out_.number(cx + r) << ' ';
+        out_.number(cy) << 'a';
+        for (int half = 0; half < 2; ++half) {
+            if (half == 1)
+                out_ << ' ';
+            out_.number(r) << ' ';
+            out_.number(r) << " 0 1 0 ";
+            out_.number(half == 0 ? -2 * r : 2 * r) << " 0";
+        }
+        out_ << '"';
+        writeFill(op.fill);
+        if (2 * M_PI * r <= kLongestDashedRound)
+            writeStroke(op.pen);
+        out_ << "/>";
+    }
+
+    void writeText(const DrawOp& op) {
+        FontUse* use = lastFontUse_;
+        if (!lastFontOf_ || !(*lastFontOf_ == op.font)) {
+            use = &fonts_.at(FontKey{op.font.name, op.font.bold, op.font.size});
+            lastFontUse_ = use;
+            lastFontOf_ = &op.font;
+        }
+        const double scale = millimetresPerReferencePixel(op.font.size) * place_.pixelsPerMm;
+        out_ << "<text x=\"";
+        out_.number(place_.x(op.x1)) << "\" y=\"";
+        out_.number(place_.y(op.y1) + use->ascent * scale) << '"';
+        if (use->number != 0)
+            out_ << " class=\"f" << std::to_string(use->number) << '"';
+        if ((op.pen.color & 0xFFFFFF) != 0) {
+            out_ << " fill=\"";
+            out_.colour(op.pen.color) << '"';
+        }
+        out_ << '>';
+        out_.escaped(op.text);
+        out_ << "</text>";
+    }
+
+    const Surface& surface_;
+    const DisplayList& picture_;
+    const PictureRequest& request_;
+    SvgStream& out_;
+    Placement place_;
+    BoardRect reach_;
+    std::map<FontKey, FontUse> fonts_;
+    FontUse* lastFontUse_ = nullptr;
+    const Font* lastFontOf_ = nullptr;
+    std::map<HatchKey, int> hatches_;
+    std::map<int, std::string> tiles_;
+};
+
+} // namespace
+
+bool writeSvgPicture(const Surface& surface, const PictureRequest& request, const std::string& path,
+                     std::string* reason) {
+    const PictureFrame& frame = request.frame;
+    const double ppu = frame.pixelsPerMm * surface.unitLength();
+    if (frame.width <= 0 || frame.height <= 0 || !std::isfinite(ppu) || ppu <= 0)
+        return fail(reason, "Bildet har ingen størrelse.");
+    ReplacingFile file;
+    if (!file.open(path, reason))
+        return false;
+    SvgStream out(file);
+    SvgPictureWriter writer(surface, request, out);
+    return writer.write(reason) && file.commit(reason);
 }
 
 } // namespace virlo

@@ -1,0 +1,51 @@
+#include "platform/qt/hatchtiles.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/qt/qttextmetrics.h"
+#include "platform/qt/surfacepainter.h"
+
+namespace virlo {
+
+std::string hatchTilePath(int pattern) {
+    // A box reaching past the tile on every side, so its outline lies outside it, painted
+    // black on white at one pixel per board unit.
+    QtTextMetrics metrics;
+    Surface box(metrics);
+    box.setWidth(kHatchTilePixels);
+    box.setHeight(kHatchTilePixels);
+    box.setScale(kHatchTilePixels, kHatchTilePixels);
+    box.setFillPattern(pattern);
+    box.setFillColor(0);
+    box.rectangle(-4, -4, kHatchTilePixels + 4, kHatchTilePixels + 4);
+    QImage tile(kHatchTilePixels, kHatchTilePixels, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    {
+        QPainter painter(&tile);
+        paintSurface(painter, box, 1, QRectF(tile.rect()), Qt::white);
+    }
+    const auto isSet = [&](int x, int y) { return tile.pixel(x, y) != qRgb(255, 255, 255); };
+    std::string path;
+    int set = 0;
+    for (int y = 0; y < kHatchTilePixels; ++y) {
+        for (int x = 0; x < kHatchTilePixels;) {
+            if (!isSet(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < kHatchTilePixels && isSet(x, y))
+                ++x;
+            set += x - start;
+            path += 'M' + std::to_string(start) + ' ' + std::to_string(y) + 'h' +
+                    std::to_string(x - start) + "v1h-" + std::to_string(x - start) + 'z';
+        }
+    }
+    // A tile wholly set or wholly open is a solid fill or none.
+    if (set == kHatchTilePixels * kHatchTilePixels)
+        return {};
+    return path;
+}
+
+} // namespace virlo

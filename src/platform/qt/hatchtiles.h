@@ -1,0 +1,17 @@
+// The hatched fills as the board's painter draws them: each pattern repeats in tiles of 8 × 8
+// device pixels, and a tile is cut from the painter's own drawing of a hatched box, so a vector
+// picture that repeats it sets the pixels the painted one sets.
+#pragma once
+
+#include <string>
+
+namespace virlo {
+
+inline constexpr int kHatchTilePixels = 8;
+
+// The SVG path data of the pixels the pattern sets in the tile whose top-left corner is the
+// board's, as squares of one pixel; empty for a fill that is no hatch (solid, none, or a
+// pattern the painter does not know).
+std::string hatchTilePath(int pattern);
+
+} // namespace virlo

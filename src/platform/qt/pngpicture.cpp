@@ -47,19 +47,22 @@ struct BandLayout {
 std::optional<BandLayout> bandLayoutFor(std::int64_t width, std::int64_t height,
                                         const PngBanding& banding) {
     const std::int64_t rowBytes = width * kBytesPerPaintedPixel;
-    const std::int64_t mostRows = kPaintingBytes / rowBytes - 2 * kMargin;
-    if (mostRows < 1)
+    // The rows every thread's band holds together, margins included.
+    const std::int64_t paintedRows = kPaintingBytes / rowBytes;
+    if (paintedRows < 1 + 2 * kMargin)
         return std::nullopt;
-    BandLayout layout;
-    const std::int64_t rows =
-        std::clamp<std::int64_t>(banding.bandPixels / width, 1, std::min(height, mostRows));
-    layout.rows = static_cast<int>(rows);
-    layout.bands = static_cast<int>((height + rows - 1) / rows);
+    // More threads share those rows in thinner bands, which spend more of their painting on
+    // margins; until the margins are as many rows as the band's own, more threads still paint
+    // faster. Only a very wide picture has that few rows to share.
     const unsigned wanted =
         banding.threads ? banding.threads : std::min(kMostThreads, processorsToUse());
-    const std::int64_t fitting = kPaintingBytes / ((rows + 2 * kMargin) * rowBytes);
-    layout.threads = static_cast<unsigned>(
-        std::clamp<std::int64_t>(fitting, 1, std::min<std::int64_t>(wanted, layout.bands)));
+    const std::int64_t threads = std::clamp<std::int64_t>(paintedRows / (4 * kMargin), 1, wanted);
+    const std::int64_t rows = std::clamp<std::int64_t>(
+        std::min(paintedRows / threads - 2 * kMargin, banding.bandPixels / width), 1, height);
+    BandLayout layout;
+    layout.rows = static_cast<int>(rows);
+    layout.bands = static_cast<int>((height + rows - 1) / rows);
+    layout.threads = static_cast<unsigned>(std::min<std::int64_t>(threads, layout.bands));
     return layout;
 }
 

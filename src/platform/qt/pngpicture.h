@@ -10,11 +10,11 @@
 
 namespace virlo {
 
-// How the picture is cut and shared out: the pixels a band holds at most (its rows are as
-// many as that allows, at least one) and the threads that paint at most; 0 takes as many as the
-// processors allow, up to 8. Fewer threads than asked for paint when memory would not hold them.
+// How the picture is cut and shared out: the pixels a band holds at most (at least one row) and
+// the threads that paint at most, 0 for as many as the processors allow, up to 8. Memory may
+// hold the bands to fewer rows and fewer threads.
 struct PngBanding {
-    std::int64_t bandPixels = 4LL * 1024 * 1024;
+    std::int64_t bandPixels = 16LL * 1024 * 1024;
     unsigned threads = 0;
 };
 

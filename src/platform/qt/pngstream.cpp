@@ -23,9 +23,12 @@ int bytesPerPixel(PngColour colour) {
     return colour == PngColour::Rgba ? 4 : 3;
 }
 
-// Boards are wide areas of one colour with thin lines and text: the fastest level finds their
-// long runs as well as the slower ones do, in a fraction of the time.
+// Rows are not filtered and are deflated as runs of repeated bytes: a board is wide areas of one
+// colour, crossed by thin lines and text, whose runs this finds at the speed of the fastest
+// level. Measured on generated plans, filtering each row Sub or Up, or deflating with the
+// default strategy at any level, made the files larger or the writing slower, or both.
 constexpr int kLevel = 1;
+constexpr int kStrategy = Z_RLE;
 
 // The zlib header for a 32 KB window at kLevel: its check bits make the two bytes, read as one
 // number, a multiple of 31.
@@ -78,14 +81,13 @@ std::string pngFileEnd() {
 }
 
 PngBandEncoder::PngBandEncoder(const PngLayout& layout)
-    : layout_(layout), rowBytes_(static_cast<size_t>(layout.width) *
-                                 static_cast<size_t>(bytesPerPixel(layout.colour))) {
+    : layout_(layout), row_(1 + static_cast<size_t>(layout.width) *
+                                    static_cast<size_t>(bytesPerPixel(layout.colour)),
+                            '\0') {
     // A raw run (negative window bits): no header or checksum of its own, the joiner writes
     // those once for the whole stream.
-    if (deflateInit2(&stream_, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream_, kLevel, Z_DEFLATED, -15, 8, kStrategy) != Z_OK)
         throw std::bad_alloc();
-    raw_.resize(rowBytes_);
-    filtered_.resize(rowBytes_ + 1);
 }
 
 PngBandEncoder::~PngBandEncoder() {
@@ -96,50 +98,33 @@ void PngBandEncoder::begin() {
     deflateReset(&stream_);
     band_ = PngBand{};
     deflatedBytes_ = 0;
-    above_.clear();
 }
 
 void PngBandEncoder::addRow(const std::uint32_t* pixels) {
-    auto* raw = reinterpret_cast<unsigned char*>(raw_.data());
+    auto* out = reinterpret_cast<unsigned char*>(row_.data());
+    *out++ = 0; // filter None
     if (layout_.colour == PngColour::Rgb) {
         for (std::uint32_t x = 0; x < layout_.width; ++x) {
             const std::uint32_t p = pixels[x];
-            raw[0] = static_cast<unsigned char>(p >> 16);
-            raw[1] = static_cast<unsigned char>(p >> 8);
-            raw[2] = static_cast<unsigned char>(p);
-            raw += 3;
+            out[0] = static_cast<unsigned char>(p >> 16);
+            out[1] = static_cast<unsigned char>(p >> 8);
+            out[2] = static_cast<unsigned char>(p);
+            out += 3;
         }
     } else {
         for (std::uint32_t x = 0; x < layout_.width; ++x) {
             const QRgb p = qUnpremultiply(pixels[x]);
-            raw[0] = static_cast<unsigned char>(qRed(p));
-            raw[1] = static_cast<unsigned char>(qGreen(p));
-            raw[2] = static_cast<unsigned char>(qBlue(p));
-            raw[3] = static_cast<unsigned char>(qAlpha(p));
-            raw += 4;
+            out[0] = static_cast<unsigned char>(qRed(p));
+            out[1] = static_cast<unsigned char>(qGreen(p));
+            out[2] = static_cast<unsigned char>(qBlue(p));
+            out[3] = static_cast<unsigned char>(qAlpha(p));
+            out += 4;
         }
     }
-    // Each row is filtered Up, less the row above: most rows of a board repeat the one above
-    // but where a line or a letter crosses them, and become zeros. The band's first row has no
-    // row above it here and is filtered Sub, less the pixel to its left.
-    auto* out = reinterpret_cast<unsigned char*>(filtered_.data());
-    const auto* in = reinterpret_cast<const unsigned char*>(raw_.data());
-    if (above_.empty()) {
-        const size_t bpp = static_cast<size_t>(bytesPerPixel(layout_.colour));
-        out[0] = 1;
-        for (size_t i = 0; i < rowBytes_; ++i)
-            out[1 + i] = static_cast<unsigned char>(in[i] - (i >= bpp ? in[i - bpp] : 0));
-        above_.resize(rowBytes_);
-    } else {
-        const auto* up = reinterpret_cast<const unsigned char*>(above_.data());
-        out[0] = 2;
-        for (size_t i = 0; i < rowBytes_; ++i)
-            out[1 + i] = static_cast<unsigned char>(in[i] - up[i]);
-    }
-    raw_.swap(above_);
-    band_.adler = static_cast<std::uint32_t>(adler32_z(band_.adler, out, rowBytes_ + 1));
-    band_.length += rowBytes_ + 1;
-    deflateInto(out, rowBytes_ + 1, Z_NO_FLUSH);
+    const auto* row = reinterpret_cast<const unsigned char*>(row_.data());
+    band_.adler = static_cast<std::uint32_t>(adler32_z(band_.adler, row, row_.size()));
+    band_.length += row_.size();
+    deflateInto(row, row_.size(), Z_NO_FLUSH);
 }
 
 PngBand PngBandEncoder::finish(bool last) {

@@ -37,7 +37,7 @@ std::string pngFileEnd();
 struct PngBand {
     std::string deflated;
     std::uint32_t adler = 1;  // of the filtered bytes, zlib's checksum
-    std::uint64_t length = 0; // filtered bytes
+    std::uint64_t length = 0; // of the filtered bytes
 };
 
 // Filters and deflates the rows of one band. A band that is not the last ends on a byte
@@ -60,11 +60,8 @@ private:
     void deflateInto(const unsigned char* bytes, size_t size, int flush);
 
     PngLayout layout_;
-    size_t rowBytes_; // filtered row, without its filter byte
     z_stream stream_{};
-    std::string raw_;      // the row's bytes before filtering
-    std::string above_;    // the row above in the band; empty for the band's first row
-    std::string filtered_; // filter byte and filtered row
+    std::string row_; // its filter byte and its pixels' bytes
     PngBand band_;
     size_t deflatedBytes_ = 0; // of band_.deflated, which holds room beyond them
 };

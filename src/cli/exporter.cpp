@@ -6,7 +6,6 @@
 
 #include "app/app.h"
 #include "app/settings.h"
-#include "board/redraw/redraw.h"
 #include "board/view.h"
 #include "cli/headlesstoolkit.h"
 #include "core/cp1252.h"
@@ -123,15 +122,6 @@ bool needsBoard(const ExportOptions& options) {
     return false;
 }
 
-// The board is drawn once and painted into the pictures: nothing of it is drawn again, so
-// nothing is kept for drawing it again.
-void drawOnlyOnce(App& app) {
-    RedrawOptions options = redrawOptions(app);
-    options.reuseDrawings = false;
-    options.keepLayouts = false;
-    setRedrawOptions(app, options);
-}
-
 // The program's texts are UTF-8 with CR LF line ends.
 std::string withLineFeeds(const std::string& text) {
     std::string lines;
@@ -206,9 +196,9 @@ int runExport(const ExportOptions& options, const std::string& programPath) {
     App app(toolkit, metrics);
     // Its own arguments are options, not a plan; its settings are where the program keeps them.
     startBoard(app, startupEnvironment(programPath, 0, nullptr));
+    // The redraw engine keeps its caches: without them the 200k plan's board takes two to three
+    // times as long to draw for a tenth less memory at most.
     const bool board = needsBoard(options);
-    if (board)
-        drawOnlyOnce(app);
     if (!loadProject(app, toolkit, options.project,
                      board ? BoardAfterLoad::Drawn : BoardAfterLoad::NotLaidOut))
         return 1;

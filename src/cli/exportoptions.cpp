@@ -125,36 +125,51 @@ bool readZoom(const std::string& value, ExportOptions& options, std::string* rea
            fail(reason, "Ugyldig zoom '" + value + "': bruk 1.0, 1.5, 2.0, 2.5 eller 3.0.");
 }
 
+// One of a few words, each naming a value: an option's choices.
+template <class Value> struct Choice {
+    const char* name;
+    Value value;
+};
+
+// "a, b eller c"
+template <class Value, size_t N> std::string namesOf(const Choice<Value> (&choices)[N]) {
+    std::string names;
+    for (size_t k = 0; k < N; ++k)
+        names += (k == 0 ? "" : k + 1 == N ? " eller " : ", ") + std::string(choices[k].name);
+    return names;
+}
+
+// The value the word names, in capitals or not; false with the choices named otherwise.
+template <class Value, size_t N>
+bool readChoice(const std::string& word, const Choice<Value> (&choices)[N], const char* what,
+                Value& value, std::string* reason) {
+    for (const Choice<Value>& choice : choices)
+        if (lowered(word) == choice.name) {
+            value = choice.value;
+            return true;
+        }
+    return fail(reason,
+                std::string("Ugyldig ") + what + " '" + word + "': bruk " + namesOf(choices) + ".");
+}
+
+constexpr Choice<TextEncoding> kEncodings[] = {{"windows-1252", TextEncoding::Windows1252},
+                                               {"utf-8", TextEncoding::Utf8}};
+constexpr Choice<PictureCrop> kCrops[] = {{"cells", PictureCrop::Cells},
+                                          {"board", PictureCrop::Board}};
+constexpr Choice<PictureBackground> kBackgrounds[] = {{"board", PictureBackground::Board},
+                                                      {"white", PictureBackground::White},
+                                                      {"none", PictureBackground::None}};
+
 bool readEncoding(const std::string& value, ExportOptions& options, std::string* reason) {
-    if (lowered(value) == "windows-1252")
-        options.encoding = TextEncoding::Windows1252;
-    else if (lowered(value) == "utf-8")
-        options.encoding = TextEncoding::Utf8;
-    else
-        return fail(reason, "Ukjent tegnsett '" + value + "': bruk windows-1252 eller utf-8.");
-    return true;
+    return readChoice(value, kEncodings, "tegnsett", options.encoding, reason);
 }
 
 bool readCrop(const std::string& value, ExportOptions& options, std::string* reason) {
-    if (value == "cells")
-        options.picture.crop = PictureCrop::Cells;
-    else if (value == "board")
-        options.picture.crop = PictureCrop::Board;
-    else
-        return fail(reason, "Ugyldig utsnitt '" + value + "': bruk cells eller board.");
-    return true;
+    return readChoice(value, kCrops, "utsnitt", options.picture.crop, reason);
 }
 
 bool readBackground(const std::string& value, ExportOptions& options, std::string* reason) {
-    if (value == "board")
-        options.picture.background = PictureBackground::Board;
-    else if (value == "white")
-        options.picture.background = PictureBackground::White;
-    else if (value == "none")
-        options.picture.background = PictureBackground::None;
-    else
-        return fail(reason, "Ugyldig bakgrunn '" + value + "': bruk board, white eller none.");
-    return true;
+    return readChoice(value, kBackgrounds, "bakgrunn", options.picture.background, reason);
 }
 
 bool readScale(const std::string& value, ExportOptions& options, std::string* reason) {
@@ -361,8 +376,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
 std::string exportUsage() {
     return "Bruk: virlo-export [valg] PROSJEKT.vlp\n"
            "\n"
-           "Skriver eksportene av en Virlo-plan uten å åpne et vindu. PROSJEKT - leser\n"
-           "planen fra standard inn.\n"
+           "Skriver eksportene av en Virlo-plan uten å åpne et vindu. Med - som PROSJEKT\n"
+           "leses planen fra standard inn.\n"
            "\n"
            "  --text FIL   tekstsammendraget\n"
            "  --html FIL   HTML-dokumentet\n"

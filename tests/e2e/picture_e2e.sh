@@ -2,8 +2,9 @@
 # "Lagre som bilde" in the real program on a virtual X display, driven from outside as a user
 # would: a small plan opened, the dialog opened from the file menu, its list of file types
 # opened and PNG picked in it, a name typed without an ending, and the picture saved; then the
-# file is looked at: a PNG of the cells, with the green one in it. Exits 77 (skipped) only when
-# the X tools are not installed.
+# file is looked at: a PNG of the cells, with the green one in it. Then a picture too big to be
+# quick, over a file that was there, cancelled with Escape in its progress window: the old file
+# stays. Exits 77 (skipped) only when the X tools are not installed.
 #
 #   picture_e2e.sh PATH/TO/virlo PLAN.vlp
 #
@@ -62,5 +63,44 @@ set -- $size
 colours=$(convert "$work/brett.png" -format %c histogram:info:-)
 grep -qi '#00FF00' <<<"$colours" || fail "the green cell is not in the picture"
 ls "$work" | grep -v '^brett\.png$' | grep -q '^brett' && fail "a stray file was left beside it"
+quit_from_menu
+
+# The far cell taken farther still, so that its picture runs long enough to show its progress:
+# Escape there cancels it, the file that was there stays, and nothing is left beside it.
+far="$work/langt.vlp"
+sed -e 's|<positionX> 3000</positionX>|<positionX> 20000</positionX>|' \
+    -e 's|<positionY> 2000</positionY>|<positionY> 12000</positionY>|' "$plan_source" >"$far"
+echo gammel >"$work/langt.png"
+start_program "$far"
+key alt+f
+key e
+key b
+dialog=$(window '^Lagre som$')
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+xdotool type --delay 20 "$work/langt.png"
+key Return
+# Qt's question whether to replace the file: Ja.
+key alt+j
+# The progress window has the main window's caption, "Virlo": it is the other one.
+other_virlo_window() {
+    xdotool search --onlyvisible --name '^Virlo$' 2>/dev/null | grep -vx "$main" | head -n 1
+}
+progress=
+for _ in $(seq 200); do
+    progress=$(other_virlo_window || true)
+    [ -n "$progress" ] && break
+    sleep 0.1
+done
+[ -n "$progress" ] || fail "no progress window"
+shot 6-progress
+xdotool windowactivate --sync "$progress" 2>/dev/null || true
+key Escape
+for _ in $(seq 100); do [ -z "$(other_virlo_window || true)" ] && break; sleep 0.1; done
+[ -z "$(other_virlo_window || true)" ] || fail "the progress window stayed open after Escape"
+for _ in $(seq 50); do ls -A "$work" | grep -q '^\.virlo-' || break; sleep 0.1; done
+left=$(ls -A "$work" | grep '^\.virlo-' || true)
+[ -z "$left" ] || fail "the cancelled picture left $left"
+[ "$(cat "$work/langt.png")" = gammel ] || fail "the cancelled picture replaced langt.png"
 quit_from_menu
 echo "picture e2e: passed"

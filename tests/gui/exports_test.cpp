@@ -342,6 +342,16 @@ private slots:
         toolkit.endProgress();
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(!toolkit.progressCancelled());
+
+        // Escape cancels too.
+        toolkit.beginCancellableProgress("Lagrer «brett.png» …");
+        QTest::qWait(600);
+        toolkit.progress(1, 10);
+        QVERIFY(cancelButton());
+        QTest::keyClick(cancelButton(), Qt::Key_Escape);
+        toolkit.progress(2, 10);
+        QVERIFY(toolkit.progressCancelled());
+        toolkit.endProgress();
     }
 
     // The whole board at its size on screen, also after a zoom makes it larger than the window.

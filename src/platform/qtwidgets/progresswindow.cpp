@@ -48,7 +48,7 @@ void ProgressWindow::setProgress(std::int64_t done, std::int64_t total) {
     // A shown window with "Avbryt" takes them until it is pressed: being modal, it keeps them
     // from the other windows.
     const bool takesInput =
-        dialog_ && dialog_->isVisible() && cancel_ == CancelButton::Shown && !cancelled_;
+        dialog_ && dialog_->isVisible() && cancel_ == CancelButton::Shown && !cancelled();
     QCoreApplication::processEvents(takesInput ? QEventLoop::AllEvents
                                                : QEventLoop::ExcludeUserInputEvents);
     sinceEvents_.restart();
@@ -63,10 +63,12 @@ void ProgressWindow::show() {
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setLabelText(label_);
     if (cancel_ == CancelButton::Shown) {
-        auto* button = new QPushButton(QStringLiteral("Avbryt"));
-        button->setObjectName("progressCancel");
-        dialog_->setCancelButton(button); // the dialog owns it and cancels on a click
-        // Escape and the window's close button cancel too.
+        // The dialog's own button, renamed: with a button of ours it would have two Escape
+        // shortcuts, and Escape would do nothing.
+        dialog_->setCancelButtonText(QStringLiteral("Avbryt"));
+        dialog_->findChild<QPushButton*>()->setObjectName("progressCancel");
+        // A click, Escape and the window's close button all cancel; Escape only by the
+        // dialog's flag, without a signal.
         QObject::connect(dialog_, &QProgressDialog::canceled, dialog_,
                          [this] { cancelled_ = true; });
     } else {
@@ -81,7 +83,12 @@ void ProgressWindow::show() {
     dialog_->show();
 }
 
+bool ProgressWindow::cancelled() const {
+    return cancelled_ || (dialog_ && dialog_->wasCanceled());
+}
+
 void ProgressWindow::stepAside() {
+    cancelled_ = cancelled();
     delete dialog_.data();
     running_.restart();
 }

@@ -28,7 +28,7 @@ public:
     // for another half second after it.
     void stepAside();
     // Whether "Avbryt" was pressed, or the shown window closed, since the start.
-    bool cancelled() const { return cancelled_; }
+    bool cancelled() const;
 
 private:
     void show();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/surfacepainter.h"
 #include "platform/surface.h"
+#include "support/filesizelimit.h"
 #include "support/testmain.h"
 
 using namespace virlo;
@@ -60,6 +62,17 @@ PictureRequest requestOf(const QRect& part, PictureBackground background) {
 
 QImage readPng(const std::string& path) {
     return QImage(QString::fromStdString(path), "PNG");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList filesIn(const QTemporaryDir& dir) {
@@ -208,11 +221,7 @@ private slots:
         drawCrossedBoard(s);
         QTemporaryDir dir;
         const QString path = dir.filePath("board.png");
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("previous");
-        }
+        writeFile(path, "previous");
         CancellingProgress progress(2);
         PictureRequest request = requestOf(QRect(0, 0, 302, 227), PictureBackground::Board);
         request.progress = &progress;
@@ -222,22 +231,42 @@ private slots:
         using Calls = std::vector<std::pair<std::int64_t, std::int64_t>>;
         QCOMPARE(progress.calls, (Calls{{1, 23}, {2, 23}}));
         QVERIFY(progress.onCallingThread);
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("previous"));
+        QCOMPARE(readFile(path), QByteArray("previous"));
         QCOMPARE(filesIn(dir), QStringList{"board.png"});
     }
 
-    void aFolderThatIsNotThereIsReported() {
+    // A folder that is not there, or a disk that fills up halfway, is reported, and the old
+    // file stays with no temporary file beside it.
+    void aFailedWriteIsReported_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("no such folder") << "gone/board.png" << false;
+        QTest::newRow("disk full") << "board.png" << true;
+    }
+    void aFailedWriteIsReported() {
+        QFETCH(QString, name);
+        QFETCH(bool, diskFull);
         QtTextMetrics metrics;
         Surface s(metrics);
         drawCrossedBoard(s);
         QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        writeFile(path, "previous");
         std::string reason;
-        QVERIFY(!writePngPicture(s, requestOf(QRect(0, 0, 50, 50), PictureBackground::Board),
-                                 dir.filePath("gone/board.png").toStdString(), &reason));
+        {
+            std::optional<test::FileSizeLimit> limit;
+            if (diskFull)
+                limit.emplace(1000);
+            QVERIFY(!writePngPicture(s, requestOf(QRect(0, 0, 302, 227), PictureBackground::Board),
+                                     path.toStdString(), &reason, {302 * 10, 3}));
+        }
         QVERIFY(!reason.empty());
-        QVERIFY(filesIn(dir).isEmpty());
+        if (diskFull) {
+            QCOMPARE(readFile(path), QByteArray("previous"));
+            QCOMPARE(filesIn(dir), QStringList{"board.png"});
+        } else {
+            QVERIFY(filesIn(dir).isEmpty());
+        }
     }
 };
 

@@ -24,21 +24,29 @@ key() {
     sleep 0.4
 }
 
+# The plan with its far, green cell moved to ($1, $2), written to $3.
+far_cell_at() {
+    sed -e "s|<positionX> 3000</positionX>|<positionX> $1</positionX>|" \
+        -e "s|<positionY> 2000</positionY>|<positionY> $2</positionY>|" "$plan_source" >"$3"
+}
+
+# Fil, Eksportering, Lagre som bilde, and the name $1 typed; sets dialog.
+open_picture_dialog() {
+    key alt+f
+    key e
+    key b
+    dialog=$(window '^Lagre som$')
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    sleep 0.3
+    xdotool type --delay 20 "$1"
+}
+
 # The plan with its far, green cell brought near the others, so the picture stays small.
-plan="$work/bilde.vlp"
-sed -e 's|<positionX> 3000</positionX>|<positionX> 320</positionX>|' \
-    -e 's|<positionY> 2000</positionY>|<positionY> 90</positionY>|' "$plan_source" >"$plan"
-start_program "$plan"
+far_cell_at 320 90 "$work/bilde.vlp"
+start_program "$work/bilde.vlp"
 shot 1-opened
 
-# Fil, Eksportering, Lagre som bilde.
-key alt+f
-key e
-key b
-dialog=$(window '^Lagre som$')
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-xdotool type --delay 20 "$work/brett"
+open_picture_dialog "$work/brett"
 # A click on the list of types, at the foot of the dialog beside "Filer av typen:", opens it.
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove --window "$dialog" 200 $((HEIGHT - 26)) click 1
@@ -67,18 +75,10 @@ quit_from_menu
 
 # The far cell taken farther still, so that its picture runs long enough to show its progress:
 # Escape there cancels it, the file that was there stays, and nothing is left beside it.
-far="$work/langt.vlp"
-sed -e 's|<positionX> 3000</positionX>|<positionX> 20000</positionX>|' \
-    -e 's|<positionY> 2000</positionY>|<positionY> 12000</positionY>|' "$plan_source" >"$far"
+far_cell_at 20000 12000 "$work/langt.vlp"
 echo gammel >"$work/langt.png"
-start_program "$far"
-key alt+f
-key e
-key b
-dialog=$(window '^Lagre som$')
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-xdotool type --delay 20 "$work/langt.png"
+start_program "$work/langt.vlp"
+open_picture_dialog "$work/langt.png"
 key Return
 # Qt's question whether to replace the file: Ja.
 key alt+j

@@ -131,8 +131,11 @@ QImage renderedByRsvg(const QString& svg) {
 }
 
 // The share of the pixels either picture draws on (that are not the corner's background)
-// whose colour differs by more than antialiasing moves it.
-double differingShare(const QImage& a, const QImage& b) {
+// whose colour differs by more than antialiasing moves it. Compared premultiplied, as they
+// show: the colour of a nearly transparent pixel counts for as little as it shows.
+double differingShare(const QImage& painted, const QImage& rendered) {
+    const QImage a = painted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb background = a.pixel(0, 0);
     int drawn = 0, differing = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -188,20 +191,23 @@ private slots:
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("top");
         QTest::addColumn<PictureBackground>("background");
+        // The shares of differing pixels allowed, with the texts and without.
+        QTest::addColumn<double>("allDiffering");
         QTest::addColumn<double>("shapesDiffering");
-        QTest::newRow("whole board") << 0 << 0 << 0 << PictureBackground::Board << 0.01;
+        QTest::newRow("whole board") << 0 << 0 << 0 << PictureBackground::Board << 0.012 << 0.0055;
         QTest::newRow("off the tiles' grid, white")
-            << 0 << 21 << 13 << PictureBackground::White << 0.01;
+            << 0 << 21 << 13 << PictureBackground::White << 0.014 << 0.0055;
         QTest::newRow("zoomed in, thick outlines")
-            << 1 << 5 << 3 << PictureBackground::Board << 0.01;
-        QTest::newRow("zoomed out") << -2 << 0 << 0 << PictureBackground::Board << 0.01;
-        QTest::newRow("transparent") << 0 << 3 << 0 << PictureBackground::None << 0.02;
+            << 1 << 5 << 3 << PictureBackground::Board << 0.015 << 0.009;
+        QTest::newRow("zoomed out") << -2 << 0 << 0 << PictureBackground::Board << 0.018 << 0.0075;
+        QTest::newRow("transparent") << 0 << 3 << 0 << PictureBackground::None << 0.023 << 0.016;
     }
     void rendersLikeThePainter() {
         QFETCH(int, zoomSteps);
         QFETCH(int, left);
         QFETCH(int, top);
         QFETCH(PictureBackground, background);
+        QFETCH(double, allDiffering);
         QFETCH(double, shapesDiffering);
         QtBoard b;
         for (int k = 0; k < zoomSteps; ++k)
@@ -223,7 +229,7 @@ private slots:
         QCOMPARE(rendered.size(), QSize(static_cast<int>(request.frame.width),
                                         static_cast<int>(request.frame.height)));
         QCOMPARE(qAlpha(rendered.pixel(0, 0)), background == PictureBackground::None ? 0 : 255);
-        QCOMPARE_LT(differingShare(painted(b.app.canvas, request.frame), rendered), 0.03);
+        QCOMPARE_LT(differingShare(painted(b.app.canvas, request.frame), rendered), allDiffering);
 
         dropTexts(b.app.canvas);
         QCOMPARE(written(b.app.canvas, request, svg), QString());
@@ -281,9 +287,8 @@ private slots:
             }
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        // Hatched cells are drawn twice, before the links and over them; the frame leaves out
-        // the cell far away.
-        titles.removeDuplicates();
+        // One group for each cell, though the hatched ones are drawn twice, before the links
+        // and over them; the frame leaves out the cell far away.
         titles.sort();
         QCOMPARE(titles, (QStringList{"Les\nleser filen", "Rens", "Sjekk\nser etter", "Skriv"}));
         QCOMPARE(patternLooks.size(), 2); // the one hatch in blue and in green

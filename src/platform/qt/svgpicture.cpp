@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "core/replacingfile.h"
 #include "platform/qt/hatchtiles.h"
@@ -83,6 +84,23 @@ struct Placement {
     double y(float boardY) const { return boardY * ppu - top; }
 };
 
+// Finds, for positions taken in rising order, the layer run that holds each.
+class RunCursor {
+public:
+    explicit RunCursor(const std::vector<DisplayList::LayerRun>& runs) : runs_(runs) {}
+    std::optional<size_t> runAt(size_t position) {
+        while (next_ < runs_.size() && runs_[next_].end <= position)
+            ++next_;
+        if (next_ < runs_.size() && runs_[next_].begin <= position)
+            return next_;
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<DisplayList::LayerRun>& runs_;
+    size_t next_ = 0;
+};
+
 // The picture's text, element by element.
 class SvgPictureWriter {
 public:
@@ -103,6 +121,7 @@ public:
     }
 
     bool write(std::string* reason) {
+        findHiddenRuns();
         findUses();
         writeHead();
         if (!writeDrawing(reason))
@@ -112,17 +131,61 @@ public:
     }
 
 private:
-    bool shown(size_t position) const {
-        return !picture_.coveredAt(position) && picture_.opAt(position).bounds.intersects(reach_);
+    bool shown(size_t position, std::optional<size_t> run) const {
+        return !picture_.coveredAt(position) && !(run && hiddenRuns_[*run]) &&
+               picture_.opAt(position).bounds.intersects(reach_);
     }
 
-    // The fonts and hatches the picture uses, so that their classes and patterns head it.
+    // A cell drawn again over the links hides its first drawing under its box: a solid box
+    // is known to the picture, which leaves that drawing out, but a hatched one paints its
+    // gaps too (or on no background clears them), and the first drawing would only add bytes,
+    // or, where the gaps stay open, show its texts twice.
+    void findHiddenRuns() {
+        const std::vector<DisplayList::LayerRun>& runs = picture_.layerRuns();
+        hiddenRuns_.assign(runs.size(), false);
+        std::unordered_map<std::uint64_t, size_t> lastRunOf;
+        for (size_t k = 0; k < runs.size(); ++k) {
+            auto [last, fresh] = lastRunOf.try_emplace(runs[k].key, k);
+            if (fresh)
+                continue;
+            if (hatchedBoxHides(runs[k], runs[last->second]))
+                hiddenRuns_[last->second] = true;
+            last->second = k;
+        }
+    }
+
+    // Whether the run begins with a hatched box that hides every drawing of the earlier run:
+    // a box of the same corners and pen, or a text wholly inside it.
+    bool hatchedBoxHides(const DisplayList::LayerRun& later, const DisplayList::LayerRun& earlier) {
+        const DrawOp& box = picture_.opAt(later.begin);
+        if (box.kind != DrawKind::Rectangle || box.fill.pattern == 0 || !isHatch(box.fill.pattern))
+            return false;
+        for (size_t k = earlier.begin; k < earlier.end; ++k) {
+            if (picture_.coveredAt(k))
+                continue;
+            const DrawOp& op = picture_.opAt(k);
+            const bool sameBox = op.kind == DrawKind::Rectangle && op.x1 == box.x1 &&
+                                 op.y1 == box.y1 && op.x2 == box.x2 && op.y2 == box.y2 &&
+                                 op.pen == box.pen;
+            const BoardRect& inside = box.bounds;
+            const bool textInside = op.kind == DrawKind::Text && op.bounds.left > inside.left &&
+                                    op.bounds.right < inside.right && op.bounds.top > inside.top &&
+                                    op.bounds.bottom < inside.bottom;
+            if (!sameBox && !textInside)
+                return false;
+        }
+        return true;
+    }
+
+    // The fonts, hatches and dashed rounds the picture uses, so that their classes, patterns
+    // and shapes head it.
     void findUses() {
         const size_t count = picture_.opCount();
         FontUse* lastFont = nullptr;
         const Font* lastFontOf = nullptr;
+        RunCursor cursor(picture_.layerRuns());
         for (size_t k = 0; k < count; ++k) {
-            if (!shown(k))
+            if (!shown(k, cursor.runAt(k)))
                 continue;
             const DrawOp& op = picture_.opAt(k);
             if (op.kind == DrawKind::Text) {
@@ -131,10 +194,14 @@ private:
                     lastFontOf = &op.font;
                 }
                 ++lastFont->texts;
-            } else if ((op.kind == DrawKind::Rectangle || op.kind == DrawKind::Circle) &&
-                       isHatch(op.fill.pattern)) {
-                hatches_.emplace(HatchKey{op.fill.pattern, op.fill.color & 0xFFFFFF}, 0);
+                continue;
             }
+            if ((op.kind == DrawKind::Rectangle || op.kind == DrawKind::Circle) &&
+                isHatch(op.fill.pattern))
+                hatches_.emplace(HatchKey{op.fill.pattern, op.fill.color & 0xFFFFFF}, 0);
+            if (op.kind == DrawKind::Circle && op.pen.style == PenStyle::Dashed &&
+                !isHatch(op.fill.pattern))
+                rounds_.emplace(hundredthsOf(op.x2 * place_.ppu), 0);
         }
         auto most = std::max_element(fonts_.begin(), fonts_.end(), [](auto& a, auto& b) {
             return a.second.texts < b.second.texts;
@@ -147,6 +214,14 @@ private:
         number = 0;
         for (auto& hatch : hatches_)
             hatch.second = number++;
+        number = 0;
+        for (auto& round : rounds_)
+            round.second = number++;
+    }
+
+    // A length in the hundredths of a pixel the document's numbers hold.
+    static std::int64_t hundredthsOf(double length) {
+        return std::isfinite(length) ? std::llround(std::clamp(length, -1e15, 1e15) * 100) : 0;
     }
 
     const std::string& tileOf(int pattern) {
@@ -199,7 +274,7 @@ private:
             }
             out_ << "</style>\n";
         }
-        writePatterns();
+        writeDefinitions();
         if (const auto background = gapColour()) {
             out_ << "<rect width=\"100%\" height=\"100%\" fill=\"";
             out_.colour(*background) << "\"/>\n";
@@ -234,15 +309,39 @@ private:
         out_.escaped(quoted);
     }
 
-    void writePatterns() {
-        if (hatches_.empty())
+    void writeDefinitions() {
+        if (hatches_.empty() && rounds_.empty())
             return;
+        out_ << "<defs>";
+        writePatterns();
+        // A link's dot is a dashed circle, the same for every link: one shape, used at each.
+        for (const auto& [hundredths, number] : rounds_) {
+            const double r = static_cast<double>(hundredths) / 100;
+            out_ << "<path id=\"c" << std::to_string(number) << "\" d=\"M";
+            out_.number(r) << " 0";
+            writeHalfCircles(r);
+            out_ << "\"/>";
+        }
+        out_ << "</defs>\n";
+    }
+
+    // From the rightmost point of a circle of radius r round to it again, upwards (against the
+    // clock), as the painter dashes it.
+    void writeHalfCircles(double r) {
+        for (double across : {-2 * r, 2 * r}) {
+            out_ << 'a';
+            out_.number(r) << ' ';
+            out_.number(r) << " 0 1 0 ";
+            out_.number(across) << " 0";
+        }
+    }
+
+    void writePatterns() {
         // The tiles lie where the painter's do: from the board's corner, not the frame's.
         const auto phase = [](std::int64_t offset) {
             return std::to_string(((-offset % kHatchTilePixels) + kHatchTilePixels) %
                                   kHatchTilePixels);
         };
-        out_ << "<defs>";
         for (const auto& [key, number] : hatches_) {
             out_ << "<pattern id=\"p" << std::to_string(number) << "\" x=\""
                  << phase(request_.frame.left) << "\" y=\"" << phase(request_.frame.top)
@@ -250,36 +349,47 @@ private:
                  << tileOf(key.pattern) << "\" fill=\"";
             out_.colour(key.colour) << "\"/></pattern>";
         }
-        out_ << "</defs>\n";
     }
 
     bool writeDrawing(std::string* reason) {
         const size_t count = picture_.opCount();
         const std::vector<DisplayList::LayerRun>& runs = picture_.layerRuns();
         const size_t step = std::max<size_t>(1, count / 100);
-        size_t run = 0;
+        RunCursor cursor(runs);
         std::optional<size_t> openRun;
         for (size_t k = 0; k < count; ++k) {
             if (k % step == 0 && !advance(k, count))
                 return fail(reason, "Bildet ble avbrutt.");
-            if (!shown(k))
+            const std::optional<size_t> run = cursor.runAt(k);
+            if (!shown(k, run))
                 continue;
-            while (run < runs.size() && runs[run].end <= k)
-                ++run;
-            const bool inLayer = run < runs.size() && runs[run].begin <= k;
-            if (openRun && (!inLayer || *openRun != run)) {
+            const DrawOp& op = picture_.opAt(k);
+            // What is drawn outside the cells, the links, goes in groups that carry the pen
+            // they share.
+            const bool sharesPen = !run && op.kind != DrawKind::Text;
+            if (openRun && openRun != run) {
                 out_ << "</g>\n";
                 openRun.reset();
             }
-            if (inLayer && !openRun) {
-                openGroup(runs[run].key);
+            if (inheritedPen_ && (!sharesPen || !(*inheritedPen_ == op.pen))) {
+                out_ << "</g>\n";
+                inheritedPen_.reset();
+            }
+            if (run && !openRun) {
+                openGroup(runs[*run].key);
                 openRun = run;
             }
-            writeOp(picture_.opAt(k));
+            if (sharesPen && !inheritedPen_) {
+                out_ << "<g";
+                writeStroke(op.pen);
+                out_ << ">\n";
+                inheritedPen_ = op.pen;
+            }
+            writeOp(op);
             if (!out_.flushWhenFull(reason))
                 return false;
         }
-        if (openRun)
+        if (openRun || inheritedPen_)
             out_ << "</g>\n";
         if (!advance(count, count))
             return fail(reason, "Bildet ble avbrutt.");
@@ -319,17 +429,34 @@ private:
         out_ << '\n';
     }
 
-    void writeStroke(const Pen& pen) {
-        out_ << " stroke=\"";
-        out_.colour(pen.color) << '"';
+    // The pen's colour, width and dashes where they differ from the group's; drawnWidth, when
+    // given, is the stroke's width in place of the pen's.
+    void writeStroke(const Pen& pen, double drawnWidth = 0) {
+        const Pen* shared = inheritedPen_ ? &*inheritedPen_ : nullptr;
+        if (!shared || (shared->color & 0xFFFFFF) != (pen.color & 0xFFFFFF)) {
+            out_ << " stroke=\"";
+            out_.colour(pen.color) << '"';
+        }
         const int width = penWidthOf(pen);
-        if (width != 1)
-            out_ << " stroke-width=\"" << std::to_string(width) << '"';
-        if (pen.style == PenStyle::Dashed) {
+        const double strokeWidth = drawnWidth > 0 ? drawnWidth : width;
+        if (strokeWidth != (shared ? penWidthOf(*shared) : 1)) {
+            out_ << " stroke-width=\"";
+            out_.number(strokeWidth) << '"';
+        }
+        const bool sharedDashes = shared && shared->style == PenStyle::Dashed;
+        if (pen.style == PenStyle::Dashed && !(sharedDashes && penWidthOf(*shared) == width)) {
             out_ << " stroke-dasharray=\"";
             out_.number(kDashLength * width) << ' ';
             out_.number(kGapLength * width) << '"';
+        } else if (pen.style != PenStyle::Dashed && sharedDashes) {
+            out_ << " stroke-dasharray=\"none\"";
         }
+    }
+
+    // A shape only filled, in a group whose pen would outline it.
+    void writeNoStroke() {
+        if (inheritedPen_)
+            out_ << " stroke=\"none\"";
     }
 
     void writeFill(const Fill& fill) {
@@ -382,11 +509,7 @@ private:
         out_.number(y1) << ' ';
         out_.number(x2) << ' ';
         out_.number(y2) << '"';
-        writeStroke(op.pen);
-        if (thinnedWidth > 0) {
-            out_ << " stroke-width=\"";
-            out_.number(thinnedWidth) << '"';
-        }
+        writeStroke(op.pen, thinnedWidth);
         out_ << "/>";
     }
 
@@ -423,6 +546,7 @@ private:
         }
         writeBoxPath(l, t, r, b);
         writeFill(op.fill);
+        writeNoStroke();
         out_ << "/><path d=\"M";
         const auto edge = [&](char along, double x, double y, double length) {
             out_.number(x) << ' ';
@@ -462,7 +586,9 @@ private:
 
     void writeColourFill(std::int32_t colour) {
         out_ << " fill=\"";
-        out_.colour(colour) << "\"/>";
+        out_.colour(colour) << '"';
+        writeNoStroke();
+        out_ << "/>";
     }
 
     void writeCircle(const DrawOp& op) {
@@ -480,22 +606,24 @@ private:
             out_ << "/>";
             return;
         }
-        // The painter dashes a circle from its rightmost point upwards (against the clock), as
-        // two half arcs drawn that way do.
-        out_ << "<path d=\"M";
-        out_.number(cx + r) << ' ';
-        out_.number(cy) << 'a';
-        for (int half = 0; half < 2; ++half) {
-            if (half == 1)
-                out_ << ' ';
-            out_.number(r) << ' ';
-            out_.number(r) << " 0 1 0 ";
-            out_.number(half == 0 ? -2 * r : 2 * r) << " 0";
+        if (isHatch(op.fill.pattern)) {
+            // A pattern's tiles follow the place a shape is used at, so a hatched dot is
+            // drawn where it lies.
+            out_ << "<path d=\"M";
+            out_.number(cx + r) << ' ';
+            out_.number(cy);
+            writeHalfCircles(r);
+            out_ << '"';
+        } else {
+            out_ << "<use href=\"#c" << std::to_string(rounds_.at(hundredthsOf(r))) << "\" x=\"";
+            out_.number(cx) << "\" y=\"";
+            out_.number(cy) << '"';
         }
-        out_ << '"';
         writeFill(op.fill);
         if (2 * M_PI * r <= kLongestDashedRound)
             writeStroke(op.pen);
+        else
+            writeNoStroke();
         out_ << "/>";
     }
 
@@ -531,6 +659,10 @@ private:
     FontUse* lastFontUse_ = nullptr;
     const Font* lastFontOf_ = nullptr;
     std::map<HatchKey, int> hatches_;
+    std::vector<bool> hiddenRuns_;       // by layer run
+    std::map<std::int64_t, int> rounds_; // dashed circles' radii in hundredths of a pixel
+    // The pen of the open group of drawings outside the cells, which they need not repeat.
+    std::optional<Pen> inheritedPen_;
     std::map<int, std::string> tiles_;
 };
 

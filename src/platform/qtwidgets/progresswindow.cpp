@@ -66,7 +66,8 @@ void ProgressWindow::show() {
         // The dialog's own button, renamed: with a button of ours it would have two Escape
         // shortcuts, and Escape would do nothing.
         dialog_->setCancelButtonText(QStringLiteral("Avbryt"));
-        dialog_->findChild<QPushButton*>()->setObjectName("progressCancel");
+        if (auto* button = dialog_->findChild<QPushButton*>())
+            button->setObjectName("progressCancel");
         // A click, Escape and the window's close button all cancel; Escape only by the
         // dialog's flag, without a signal.
         QObject::connect(dialog_, &QProgressDialog::canceled, dialog_,

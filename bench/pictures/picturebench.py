@@ -4,8 +4,10 @@ the same boxes and lines, one after the other in one run, printed as one markdow
 peak memory, file size, and for PNG the picture's pixels and the time per pixel. Text and HTML
 are timed too (Virlo alone), and the 32k board at zoom 2 with --crop board as a PNG.
 
-Every run is held to a time and an address-space limit (--timeout, --memory), so a Graphviz PNG
-that would take many minutes and gigabytes shows as capped instead of stopping the bench.
+Every run is held to a time and an address-space limit (--timeout and --memory for Graphviz,
+--virlo-timeout and --virlo-memory for virlo-export), so a Graphviz PNG that would take many
+minutes and gigabytes shows as capped instead of stopping the bench. Each row is printed as soon
+as it is measured, so a bench cut short keeps what it measured.
 
     scripts/bench pictures [--plans 1000,8000] [--timeout 300] [--memory 8000] ...
 """
@@ -30,9 +32,14 @@ def parse_arguments():
                    "plan_bench and plan_dot (default build-bench)")
     p.add_argument("--plans", default="1000,8000,32000,200000",
                    help="methods of the generated plans, comma-separated")
-    p.add_argument("--timeout", type=float, default=300, help="seconds a run may take")
+    p.add_argument("--timeout", type=float, default=300,
+                   help="seconds a Graphviz run may take")
     p.add_argument("--memory", type=int, default=8000,
-                   help="megabytes of address space a run may take")
+                   help="megabytes of address space a Graphviz run may take")
+    p.add_argument("--virlo-timeout", type=float, default=1800,
+                   help="seconds a virlo-export run may take")
+    p.add_argument("--virlo-memory", type=int, default=8000,
+                   help="megabytes of address space a virlo-export run may take")
     p.add_argument("--runs", type=int, default=3, help="runs of a short one, of which the "
                    "median counts")
     p.add_argument("--short", type=float, default=10,
@@ -57,12 +64,18 @@ class Run:
         self.scaled = scaled
 
 
-def timed(command, args, log):
+class Caps:
+    def __init__(self, seconds, megabytes):
+        self.seconds = seconds
+        self.megabytes = megabytes
+
+
+def timed(command, caps, log):
     """Runs command under /usr/bin/time, timeout and prlimit; its output goes to log."""
     measure = log + ".time"
     capped = ["/usr/bin/time", "-f", "%e %M", "-o", measure,
-              "timeout", "--kill-after=5", str(args.timeout),
-              "prlimit", f"--as={args.memory * 1024 * 1024}", "--"] + command
+              "timeout", "--kill-after=5", str(caps.seconds),
+              "prlimit", f"--as={caps.megabytes * 1024 * 1024}", "--"] + command
     with open(log, "wb") as out:
         status = subprocess.run(capped, stdout=out, stderr=subprocess.STDOUT,
                                 env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).returncode
@@ -78,22 +91,24 @@ def timed(command, args, log):
     scaled = next((float(m.group(1)) for m in scaling if m), None)
     failure = None
     if status in (124, 137):
-        failure = f"> {args.timeout:g} s"
+        failure = f"> {caps.seconds:g} s"
     elif status != 0:
         said = [l for l in said if not l.startswith("Warning")]
         memory = any(re.search(r"memory|alloc", l, re.I) for l in said)
-        failure = (f"> {args.memory / 1000:g} GB" if memory or status in (134, 139)
+        failure = (f"> {caps.megabytes / 1000:g} GB" if memory or status in (134, 139)
                    else "failed: " + (said[-1][:60] if said else f"exit {status}"))
     return Run(seconds, kilobytes / 1024, failure, scaled)
 
 
 def measured(command, output, args, log):
     """The run of command that writes output: once, or the median of args.runs when short."""
+    caps = (Caps(args.virlo_timeout, args.virlo_memory) if command[0] == exporter(args)
+            else Caps(args.timeout, args.memory))
     runs = []
     while True:
         if os.path.exists(output):
             os.remove(output)
-        run = timed(command, args, log)
+        run = timed(command, caps, log)
         if run.failure is None and not os.path.exists(output):
             run.failure = "failed: no file written"
         runs.append(run)
@@ -133,21 +148,21 @@ def seconds(value):
     return f"{value:.2f} s" if value < 10 else f"{value:.0f} s"
 
 
-def cells(result, show_pixels):
+def cells(result, format):
     """Time, memory, file, and (PNG) pixels and ns per pixel of a result, or what stopped it."""
     if result is None:
-        return [""] * (5 if show_pixels else 3)
+        return [""] * 5
     run = result.run
     if run.failure:
-        row = [f"**{run.failure}**", f"{run.megabytes:,.0f} MB (at {seconds(run.seconds)})", ""]
-        return row + (["", ""] if show_pixels else [])
+        return [f"**{run.failure}**", f"{run.megabytes:,.0f} MB (at {seconds(run.seconds)})", "",
+                "", ""]
     row = [seconds(run.seconds), f"{run.megabytes:,.0f} MB", file_size(result.size)]
-    if show_pixels:
-        w, h = result.pixels or (0, 0)
-        ns = result.ns_per_pixel()
-        scaled = f" (shrunk ×{run.scaled:.3g} to fit)" if run.scaled else ""
-        row += [f"{w:,} × {h:,}{scaled}", f"{ns:.2f}" if ns is not None else ""]
-    return row
+    if format != "png":
+        return row + ["", ""]
+    w, h = result.pixels or (0, 0)
+    ns = result.ns_per_pixel()
+    scaled = f" (shrunk ×{run.scaled:.3g} to fit)" if run.scaled else ""
+    return row + [f"{w:,} × {h:,}{scaled}", f"{ns:.2f}" if ns is not None else ""]
 
 
 def ratios(virlo, graphviz, format):
@@ -175,13 +190,11 @@ def ensure_plan(methods, args):
     return plan
 
 
-def write_graph(plan, graph, args, crop="cells"):
-    """The plan's board as a Graphviz graph of the exporter's frame; the frame's pixels."""
-    out = subprocess.run([os.path.join(args.build, "bench", "plan_dot"), "--crop", crop,
-                          "--settings-of", exporter(args), plan, graph], check=True,
-                         capture_output=True, text=True,
-                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-    return tuple(int(v) for v in out.stdout.split())
+def write_graph(plan, graph, args):
+    """The plan's board as a Graphviz graph of the frame of the exporter's picture."""
+    subprocess.run([os.path.join(args.build, "bench", "plan_dot"), "--settings-of",
+                    exporter(args), plan, graph], check=True, stdout=subprocess.DEVNULL,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
 
 
 def exporter(args):
@@ -192,7 +205,16 @@ def progress(text):
     print(text, file=sys.stderr, flush=True)
 
 
-def bench_plan(methods, args, rows):
+def written(command, output, format, args, log):
+    """The result of the command that writes output, which is then removed unless kept: the
+    biggest pictures take gigabytes."""
+    result = Result(measured(command, output, args, log), output, format)
+    if not args.keep and os.path.exists(output):
+        os.remove(output)
+    return result
+
+
+def bench_plan(methods, args):
     plan = ensure_plan(methods, args)
     name = plan_name(methods)
     base = os.path.join(args.work, name)
@@ -201,79 +223,66 @@ def bench_plan(methods, args, rows):
         progress(f"{name}: the graph for Graphviz")
         write_graph(plan, graph, args)
     for format in PICTURES + TEXTS:
-        out = f"{base}-virlo.{format}"
         progress(f"{name}: {LABELS[format]} by virlo-export")
-        virlo = Result(measured([exporter(args), "-o", out, plan], out, args, base + ".log"),
-                       out, format)
+        out = f"{base}-virlo.{format}"
+        virlo = written([exporter(args), "-o", out, plan], out, format, args, base + ".log")
         graphviz = None
         if format in PICTURES and not args.no_graphviz:
-            gv_out = f"{base}-graphviz.{format}"
             progress(f"{name}: {LABELS[format]} by Graphviz")
-            graphviz = Result(measured(["neato", "-n2", f"-T{format}", "-o", gv_out, graph],
-                                       gv_out, args, base + ".log"), gv_out, format)
-            if not args.keep and os.path.exists(gv_out):
-                os.remove(gv_out)
-        if not args.keep and os.path.exists(out):
-            os.remove(out)
-        rows.append((f"{LABELS[format]}, {name} plan", format, virlo, graphviz))
+            out = f"{base}-graphviz.{format}"
+            graphviz = written(["neato", "-n2", f"-T{format}", "-o", out, graph], out, format,
+                               args, base + ".log")
+        print_row(f"{LABELS[format]}, {name} plan", format, virlo, graphviz)
         if graphviz and graphviz.run.scaled and not graphviz.run.failure:
-            rows.append(same_size_png(plan, name, base, graphviz, args))
+            same_size_png(plan, name, base, graphviz, args)
 
 
 def same_size_png(plan, name, base, graphviz, args):
     """Virlo's PNG scaled to the size Graphviz shrank its own to: the same picture in the same
     pixels, so the time per pixel compares like with like."""
-    out = f"{base}-virlo-scaled.png"
     scale = f"{graphviz.run.scaled:g}"
     progress(f"{name}: PNG by virlo-export at Graphviz's size")
-    virlo = Result(measured([exporter(args), "--scale", scale, "-o", out, plan], out, args,
-                            base + ".log"), out, "png")
-    if not args.keep and os.path.exists(out):
-        os.remove(out)
-    return (f"PNG, {name} plan, Virlo at Graphviz's size (`--scale {scale}`)", "png", virlo,
-            graphviz)
+    out = f"{base}-virlo-scaled.png"
+    virlo = written([exporter(args), "--scale", scale, "-o", out, plan], out, "png", args,
+                    base + ".log")
+    print_row(f"PNG, {name} plan, Virlo at Graphviz's size (`--scale {scale}`)", "png", virlo,
+              graphviz)
 
 
-def bench_board(args, rows):
+def bench_board(args):
     """The whole 32k board at zoom 2 as a PNG: the biggest picture the targets name."""
     plan = ensure_plan(32000, args)
-    out = os.path.join(args.work, "32k-board-virlo.png")
     progress("32k: the whole board as PNG by virlo-export")
-    run = measured([exporter(args), "--crop", "board", "--zoom", "2", "-o", out, plan], out, args,
-                   os.path.join(args.work, "32k-board.log"))
-    rows.append(("PNG, 32k board at zoom 2, `--crop board`", "png", Result(run, out, "png"),
-                 None))
-    if not args.keep and os.path.exists(out):
-        os.remove(out)
+    out = os.path.join(args.work, "32k-board-virlo.png")
+    virlo = written([exporter(args), "--crop", "board", "--zoom", "2", "-o", out, plan], out,
+                    "png", args, os.path.join(args.work, "32k-board.log"))
+    print_row("PNG, 32k board at zoom 2, `--crop board`", "png", virlo)
 
 
-def print_table(rows, args):
-    print(f"Caps on every run: {args.timeout:g} s and {args.memory:,} MB of address space; "
-          f"a run under {args.short:g} s is the median of {args.runs}.")
+def print_header(args):
+    print(f"Caps on every run: Graphviz {args.timeout:g} s and {args.memory:,} MB of address "
+          f"space, virlo-export {args.virlo_timeout:g} s and {args.virlo_memory:,} MB; a run "
+          f"under {args.short:g} s is the median of {args.runs}.")
     print()
     print("| picture | Virlo time | peak | file | pixels | ns/px "
           "| Graphviz time | peak | file | pixels | ns/px | Virlo / Graphviz |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
-    for label, format, virlo, graphviz in rows:
-        png = format == "png"
-        line = [label] + cells(virlo, True) + cells(graphviz, True) + [
-            ratios(virlo, graphviz, format)]
-        if not png:
-            # Pixels are a PNG's alone.
-            line[4] = line[5] = line[9] = line[10] = ""
-        print("| " + " | ".join(line) + " |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|", flush=True)
+
+
+def print_row(label, format, virlo, graphviz=None):
+    line = [label] + cells(virlo, format) + cells(graphviz, format) + [
+        ratios(virlo, graphviz, format)]
+    print("| " + " | ".join(line) + " |", flush=True)
 
 
 def main():
     args = parse_arguments()
     os.makedirs(args.work, exist_ok=True)
-    rows = []
-    plans = [int(p) for p in args.plans.split(",") if p]
-    for methods in plans:
-        bench_plan(methods, args, rows)
+    print_header(args)
+    for methods in [int(p) for p in args.plans.split(",") if p]:
+        bench_plan(methods, args)
         if methods == 32000 and not args.no_board:
-            bench_board(args, rows)
-    print_table(rows, args)
+            bench_board(args)
 
 
 if __name__ == "__main__":

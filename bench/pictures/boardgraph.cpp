@@ -14,6 +14,7 @@
 #include "board/parsedboxes.h"
 #include "board/redraw/redraw.h"
 #include "platform/qt/surfacepainter.h"
+#include "platform/qt/xmltext.h"
 
 namespace virlo {
 namespace {
@@ -61,28 +62,6 @@ std::string colourName(std::int32_t bgr) {
     return toQColor(bgr).name().toStdString();
 }
 
-// The text as HTML-like label text: Graphviz reads markup there.
-void appendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
 // The lines of one text, each left-aligned, in a font of its own size.
 void appendLines(std::string& out, std::string_view text, const std::vector<TextLine>& lines,
                  float points, bool bold) {
@@ -91,7 +70,8 @@ void appendLines(std::string& out, std::string_view text, const std::vector<Text
     out += "<FONT POINT-SIZE=\"" + number(points) + "\">";
     for (const TextLine& line : lines) {
         out += bold ? "<B>" : "";
-        appendEscaped(out, text.substr(line.begin, line.end - line.begin));
+        // An HTML-like label is XML to Graphviz.
+        appendXmlText(out, text.substr(line.begin, line.end - line.begin));
         out += bold ? "</B>" : "";
         out += "<BR ALIGN=\"LEFT\"/>";
     }

@@ -44,6 +44,8 @@ def parse_arguments():
                    "median counts")
     p.add_argument("--short", type=float, default=10,
                    help="seconds under which a run is short and repeated")
+    p.add_argument("--formats", default=",".join(PICTURES + TEXTS),
+                   help="the outputs timed, comma-separated (default all: %(default)s)")
     p.add_argument("--no-graphviz", action="store_true", help="Virlo's rows alone")
     p.add_argument("--no-board", action="store_true",
                    help="leave out the 32k board at zoom 2 with --crop board")
@@ -222,7 +224,7 @@ def bench_plan(methods, args):
     if not args.no_graphviz:
         progress(f"{name}: the graph for Graphviz")
         write_graph(plan, graph, args)
-    for format in PICTURES + TEXTS:
+    for format in [f for f in PICTURES + TEXTS if f in args.formats.split(",")]:
         progress(f"{name}: {LABELS[format]} by virlo-export")
         out = f"{base}-virlo.{format}"
         virlo = written([exporter(args), "-o", out, plan], out, format, args, base + ".log")
@@ -281,7 +283,7 @@ def main():
     print_header(args)
     for methods in [int(p) for p in args.plans.split(",") if p]:
         bench_plan(methods, args)
-        if methods == 32000 and not args.no_board:
+        if methods == 32000 and not args.no_board and "png" in args.formats.split(","):
             bench_board(args)
 
 

@@ -22,8 +22,8 @@ namespace {
 // edge then lies in the margin.
 constexpr int kMargin = 8;
 constexpr std::int64_t kBytesPerPaintedPixel = 4;
-// The bands being painted at once hold at most this much; the deflated bands waiting to be
-// written are a small part of it, as a board compresses well.
+// The bands being painted at once hold at most this much. The deflated bands waiting to be
+// written come on top, a small part of it, as a board compresses to a few per cent.
 constexpr std::int64_t kPaintingBytes = 192LL * 1024 * 1024;
 constexpr unsigned kMostThreads = 8;
 

@@ -2,7 +2,6 @@
 
 #include <QRgb>
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 
 namespace virlo {
@@ -30,15 +29,9 @@ int bytesPerPixel(PngColour colour) {
 constexpr int kLevel = 1;
 constexpr int kStrategy = Z_RLE;
 
-// The zlib header for a 32 KB window at kLevel: its check bits make the two bytes, read as one
-// number, a multiple of 31.
-std::string zlibHeader() {
-    const unsigned method = 0x78;
-    const unsigned levelBits = kLevel <= 1 ? 0 : kLevel <= 5 ? 1 : kLevel == 6 ? 2 : 3;
-    unsigned flags = levelBits << 6;
-    flags += 31 - (method * 256 + flags) % 31;
-    return {static_cast<char>(method), static_cast<char>(flags)};
-}
+// The zlib header: deflate with a 32 KB window, at the fastest level; as one number, the two
+// bytes are a multiple of 31, which is how a reader checks them.
+constexpr char kZlibHeader[] = {0x78, 0x01};
 
 } // namespace
 
@@ -51,6 +44,9 @@ void appendPngChunk(std::string& out, std::string_view type,
     out += type;
     uLong crc = crc32_z(0, bytesOf(type), type.size());
     for (std::string_view part : parts) {
+        // zlib takes no bytes at null for the start of a new checksum.
+        if (part.empty())
+            continue;
         out += part;
         crc = crc32_z(crc, bytesOf(part), part.size());
     }
@@ -167,7 +163,8 @@ std::string PngBandJoiner::chunkOf(const PngBand& band, bool first, bool last) {
         put32(checksum, adler_);
     std::string chunk;
     chunk.reserve(band.deflated.size() + 32);
-    appendPngChunk(chunk, "IDAT", {first ? zlibHeader() : std::string(), band.deflated, checksum});
+    const std::string_view header = first ? std::string_view(kZlibHeader, 2) : std::string_view();
+    appendPngChunk(chunk, "IDAT", {header, band.deflated, checksum});
     return chunk;
 }
 

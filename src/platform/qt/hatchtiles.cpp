@@ -8,7 +8,7 @@
 
 namespace virlo {
 
-std::string hatchTilePath(int pattern) {
+QImage hatchTile(int pattern) {
     // A box reaching past the tile on every side, so its outline lies outside it, painted
     // black on white at one pixel per board unit.
     QtTextMetrics metrics;
@@ -25,6 +25,11 @@ std::string hatchTilePath(int pattern) {
         QPainter painter(&tile);
         paintSurface(painter, box, 1, QRectF(tile.rect()), Qt::white);
     }
+    return tile;
+}
+
+std::string hatchTilePath(int pattern) {
+    const QImage tile = hatchTile(pattern);
     const auto isSet = [&](int x, int y) { return tile.pixel(x, y) != qRgb(255, 255, 255); };
     std::string path;
     int set = 0;

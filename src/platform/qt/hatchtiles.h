@@ -3,15 +3,18 @@
 // picture that repeats it sets the pixels the painted one sets.
 #pragma once
 
+#include <QImage>
 #include <string>
 
 namespace virlo {
 
 inline constexpr int kHatchTilePixels = 8;
 
-// The SVG path data of the pixels the pattern sets in the tile whose top-left corner is the
-// board's, as squares of one pixel; empty for a fill that is no hatch (solid, none, or a
-// pattern the painter does not know).
+// The tile of the pattern painted black on white, its top-left pixel the board's.
+QImage hatchTile(int pattern);
+
+// The SVG path data of the pixels the pattern sets in that tile, as runs of one pixel high;
+// empty for a fill that is no hatch (solid, none, or a pattern the painter does not know).
 std::string hatchTilePath(int pattern);
 
 } // namespace virlo

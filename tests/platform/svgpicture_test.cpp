@@ -250,6 +250,8 @@ private slots:
         b.addLink(0, 1);
         b.addLink(2, 3);
         redrawAll(b.app);
+        // Drawn again, the board moves its drawings from the last redraw, layers and all.
+        redrawAll(b.app);
         PictureRequest request = b.wholeBoard();
         request.frame.width = std::lround(150 * kPixelsPerMm);
         request.frame.height = std::lround(100 * kPixelsPerMm);
@@ -304,7 +306,7 @@ private slots:
     // the font's name are escaped, and characters XML cannot hold are left out.
     void hostileTextKeepsTheDocumentWellFormed() {
         QtBoard b;
-        b.app.canvas.setFontName("Ari'al</style>\\&\"");
+        b.app.canvas.setFontName("Ari'al</style>\\&\"\nx");
         const std::string name = "A & B <c> \"d\" ]]>\x01\x1f\xff\xc0\xafslutt";
         b.addCell(10, 10, name, "<!-- &amp; \xed\xa0\x80\xef\xbf\xbe æøå");
         redrawAll(b.app);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <unordered_map>
 
 #include "core/replacingfile.h"
@@ -158,7 +157,7 @@ private:
     // a box of the same corners and pen, or a text wholly inside it.
     bool hatchedBoxHides(const DisplayList::LayerRun& later, const DisplayList::LayerRun& earlier) {
         const DrawOp& box = picture_.opAt(later.begin);
-        if (box.kind != DrawKind::Rectangle || box.fill.pattern == 0 || !isHatch(box.fill.pattern))
+        if (box.kind != DrawKind::Rectangle || !isHatch(box.fill.pattern))
             return false;
         for (size_t k = earlier.begin; k < earlier.end; ++k) {
             if (picture_.coveredAt(k))
@@ -297,13 +296,14 @@ private:
             << "px;font-weight:" << (key.bold ? "bold" : "normal");
     }
 
-    // A family name as a CSS string inside XML, whatever characters it holds.
+    // A family name as a CSS string inside XML, whatever characters it holds (a string ends
+    // at a line's end, so line breaks and tabs become spaces).
     void writeCssString(const std::string& text) {
         std::string quoted = "'";
         for (char c : text) {
             if (c == '\'' || c == '\\')
                 quoted += '\\';
-            quoted += c;
+            quoted += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
         }
         quoted += '\'';
         out_.escaped(quoted);

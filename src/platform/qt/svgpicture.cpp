@@ -10,6 +10,7 @@
 
 #include "core/replacingfile.h"
 #include "platform/qt/hatchtiles.h"
+#include "platform/qt/qtpixels.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/svgstream.h"
 
@@ -30,18 +31,6 @@ bool fail(std::string* reason, const char* text) {
 
 int penWidthOf(const Pen& pen) {
     return std::max(1, pen.width);
-}
-
-// Qt paints a shape without antialiasing into the pixels whose centres lie in (low, high] on
-// each axis; cairo, which draws for rsvg-convert, into those in [low, high). An edge parallel to
-// an axis is moved to the pixel boundary Qt's rule puts it at, so both paint the same pixels.
-double qtEdge(double edge) {
-    return std::floor(edge + 0.5);
-}
-
-// The centre of a stroke of the given width along a line parallel to an axis, moved likewise.
-double qtStrokeCentre(double centre, int width) {
-    return qtEdge(centre - width / 2.0) + width / 2.0;
 }
 
 // A font as the texts of the picture use it: one CSS class each, the most used one the
@@ -489,20 +478,12 @@ private:
             y1 = qtEdge(y1);
             y2 = qtEdge(y2);
         } else if (width == 1) {
-            // A slanting line one pixel wide sets one pixel a step along its longer axis: the
-            // one the line crosses at that step's centre, or, on a line rising along the axis,
-            // at the step's start. A stroke one pixel wide across that axis (thinner across the
-            // line), moved down or right to pass the step's centre where the line passed its
-            // start, sets the same.
-            const bool alongX = std::abs(x2 - x1) >= std::abs(y2 - y1);
-            const double slope = alongX ? (y2 - y1) / (x2 - x1) : (x2 - x1) / (y2 - y1);
-            if (slope < 0) {
-                (alongX ? y1 : x1) -= 0.5 * slope;
-                (alongX ? y2 : x2) -= 0.5 * slope;
-            }
-            // Rounded down, so that it never spans two pixel centres across the axis.
-            thinnedWidth =
-                std::floor((alongX ? std::abs(x2 - x1) : std::abs(y2 - y1)) / length * 100) / 100;
+            const ThinStroke thin = qtThinSlantingLine(x1, y1, x2, y2);
+            x1 = thin.x1;
+            y1 = thin.y1;
+            x2 = thin.x2;
+            y2 = thin.y2;
+            thinnedWidth = thin.width;
         }
         out_ << "<path d=\"M";
         out_.number(x1) << ' ';
@@ -523,7 +504,7 @@ private:
         const int width = penWidthOf(op.pen);
         const std::optional<std::int32_t> gaps =
             isHatch(op.fill.pattern) ? gapColour() : std::nullopt;
-        if (width > 1 || !lacksACorner(left, top, right, bottom)) {
+        if (width > 1 || !qtOutlineLacksACorner(left, top, right, bottom)) {
             // One path, filled and outlined, with its edges where the painter's fall.
             const double l = qtStrokeCentre(left, width), r = qtStrokeCentre(right, width);
             const double t = qtStrokeCentre(top, width), b = qtStrokeCentre(bottom, width);
@@ -565,14 +546,6 @@ private:
         out_ << '"';
         writeStroke(op.pen);
         out_ << "/>";
-    }
-
-    // Whether the painter's four one-pixel lines round the box leave a corner pixel out: each
-    // sets the pixels whose centres lie past its start and up to its end.
-    static bool lacksACorner(double left, double top, double right, double bottom) {
-        const auto pastHalf = [](double v) { return v - std::floor(v) >= 0.5; };
-        const bool l = pastHalf(left), t = pastHalf(top), r = pastHalf(right), b = pastHalf(bottom);
-        return (l && t) || (!r && t) || (l && !b) || (!r && !b);
     }
 
     void writeBoxPath(double left, double top, double right, double bottom) {

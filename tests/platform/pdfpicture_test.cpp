@@ -87,28 +87,29 @@ private:
 class PdfPictureTest : public QObject {
     Q_OBJECT
     QtTextMetrics metrics_;
+    Surface cells_{metrics_};
     QTemporaryDir dir_;
 
     QString pathOf(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
 
-    bool write(const Surface& s, const PictureFrame& frame, const QString& path,
-               std::string* reason, PictureProgress* progress = nullptr) {
+    bool write(const PictureFrame& frame, const QString& path, std::string* reason,
+               PictureProgress* progress = nullptr) {
         PictureRequest request;
         request.format = PictureFormat::Pdf;
         request.frame = frame;
         request.progress = progress;
-        return writePdfPicture(s, request, path.toStdString(), reason);
+        return writePdfPicture(cells_, request, path.toStdString(), reason);
     }
 
 private slots:
+    void initTestCase() { drawCells(cells_); }
+
     // Every name in the frame is found as text, æøå and all, and the one outside is not; the
     // page is the frame's size.
     void namesAreTextOnAPageTheFramesSize() {
-        Surface s(metrics_);
-        drawCells(s);
         const QString path = pathOf("celler.pdf");
         std::string reason;
-        QVERIFY2(write(s, cellsFrame(), path, &reason), reason.c_str());
+        QVERIFY2(write(cellsFrame(), path, &reason), reason.c_str());
         const QString text = run("pdftotext", {path, "-"});
         for (const char* name : kNames)
             QVERIFY2(text.contains(QString::fromUtf8(name)), name);
@@ -124,11 +125,9 @@ private slots:
 
     // The page's content is deflated: no name can be read in the file's bytes.
     void theContentIsCompressed() {
-        Surface s(metrics_);
-        drawCells(s);
         const QString path = pathOf("pakket.pdf");
         std::string reason;
-        QVERIFY2(write(s, cellsFrame(), path, &reason), reason.c_str());
+        QVERIFY2(write(cellsFrame(), path, &reason), reason.c_str());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -149,12 +148,10 @@ private slots:
     void thePageLooksLikeThePainting() {
         QFETCH(PictureBackground, background);
         QFETCH(QRgb, ground);
-        Surface s(metrics_);
-        drawCells(s);
         const PictureFrame frame = cellsFrame(background);
         const QString path = pathOf("bilde.pdf");
         std::string reason;
-        QVERIFY2(write(s, frame, path, &reason), reason.c_str());
+        QVERIFY2(write(frame, path, &reason), reason.c_str());
         const QString rendered = pathOf("bilde");
         run("pdftoppm", {"-r", "96", "-png", "-singlefile", path, rendered});
         const QImage page = QImage(rendered + ".png").convertToFormat(QImage::Format_RGB32);
@@ -165,7 +162,7 @@ private slots:
         {
             QPainter painter(&painted);
             painter.translate(-20, -40);
-            paintSurface(painter, s, kPixelsPerMm, QRectF(20, 40, 720, 260), QColor(ground));
+            paintSurface(painter, cells_, kPixelsPerMm, QRectF(20, 40, 720, 260), QColor(ground));
         }
         // Halved, so a line antialiased on the page and not in the painting, or half a pixel
         // apart, counts for little; the letters' edges, drawn by another rasteriser, still
@@ -211,11 +208,9 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("den gamle");
         }
-        Surface s(metrics_);
-        drawCells(s);
         CancelWhen progress(cancelAt);
         std::string why;
-        QVERIFY(!write(s, cellsFrame(), path, &why, &progress));
+        QVERIFY(!write(cellsFrame(), path, &why, &progress));
         if (reason.isEmpty())
             QVERIFY(!why.empty());
         else

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "core/replacingfile.h"
 #include "platform/qt/replacingfiledevice.h"
@@ -104,11 +105,13 @@ bool writePdfPicture(const Surface& surface, const PictureRequest& request, cons
     ReplacingFileDevice device(file);
     device.open(QIODevice::WriteOnly);
     bool painted = false;
-    {
+    try {
         QPdfWriter pdf(&device);
         pdf.setCreator(QStringLiteral("Virlo"));
         device.setWatcher([&](qint64 written) { return progress.writing(written); });
         painted = paintPage(pdf, surface, frame);
+    } catch (const std::bad_alloc&) {
+        return fail(reason, "Det er ikke nok minne til å tegne bildet.");
     }
     if (progress.cancelled())
         return fail(reason, "Bildet ble avbrutt.");

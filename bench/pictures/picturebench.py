@@ -194,9 +194,11 @@ def ensure_plan(methods, args):
 
 def write_graph(plan, graph, args):
     """The plan's board as a Graphviz graph of the frame of the exporter's picture."""
-    subprocess.run([os.path.join(args.build, "bench", "plan_dot"), "--settings-of",
-                    exporter(args), plan, graph], check=True, stdout=subprocess.DEVNULL,
-                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    done = subprocess.run([os.path.join(args.build, "bench", "plan_dot"), "--settings-of",
+                           exporter(args), plan, graph], capture_output=True, text=True,
+                          env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if done.returncode != 0:
+        sys.exit(f"plan_dot failed on {plan}:\n{done.stderr}")
 
 
 def exporter(args):

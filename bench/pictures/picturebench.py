@@ -96,7 +96,7 @@ def timed(command, caps, log):
         failure = f"> {caps.seconds:g} s"
     elif status != 0:
         said = [l for l in said if not l.startswith("Warning")]
-        memory = any(re.search(r"memory|alloc", l, re.I) for l in said)
+        memory = any(re.search(r"memory|alloc|minne", l, re.I) for l in said)
         failure = (f"> {caps.megabytes / 1000:g} GB" if memory or status in (134, 139)
                    else "failed: " + (said[-1][:60] if said else f"exit {status}"))
     return Run(seconds, kilobytes / 1024, failure, scaled)
@@ -169,8 +169,12 @@ def cells(result, format):
 
 def ratios(virlo, graphviz, format):
     """Virlo's time (per pixel for PNG) and file size as fractions of Graphviz's."""
-    if not virlo or not graphviz or virlo.run.failure or graphviz.run.failure:
+    if not virlo or not graphviz or virlo.run.failure:
         return ""
+    if graphviz.run.failure:
+        # Given up on at the time cap: Virlo's time is at most this fraction of Graphviz's.
+        timed_out = graphviz.run.failure.endswith(" s") and format != "png"
+        return f"time < {virlo.run.seconds / graphviz.run.seconds:.2f}" if timed_out else ""
     if format == "png":
         v, g = virlo.ns_per_pixel(), graphviz.ns_per_pixel()
         time = f"time/px {v / g:.3f}" if v and g else ""

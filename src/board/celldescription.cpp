@@ -30,9 +30,9 @@ const char* styleKeyName(bool fill, std::int32_t value) {
 }
 
 // "Bruker a, b." with each name once, in the order given; nothing when there is no name.
-std::string namesSentence(const char* lead, const std::vector<std::string>& names) {
+std::string namesSentence(const char* lead, std::span<const std::string_view> names) {
     std::vector<std::string_view> said;
-    for (const std::string& name : names)
+    for (std::string_view name : names)
         if (!name.empty() && std::find(said.begin(), said.end(), name) == said.end())
             said.push_back(name);
     if (said.empty())
@@ -83,8 +83,8 @@ std::string fillDescription(int pattern) {
     return "ukjent verdi " + std::to_string(pattern);
 }
 
-std::string cellDescription(std::string_view record, const std::vector<std::string>& uses,
-                            const std::vector<std::string>& usedBy) {
+std::string cellDescription(std::string_view record, std::span<const std::string_view> uses,
+                            std::span<const std::string_view> usedBy) {
     // The colour and the pattern as the cell's drawing reads them.
     const CellFields fields = cellFieldsOf(record);
     std::string text = summarySentence(fields.description);

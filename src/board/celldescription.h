@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,8 @@ namespace virlo {
 // Fylltype: rutenett. Bruker lesBilag, saldo. Brukes av main." The names are those its links
 // name, in their order; a name given twice is said once, and a sentence without names is left
 // out.
-std::string cellDescription(std::string_view record, const std::vector<std::string>& uses,
-                            const std::vector<std::string>& usedBy);
+std::string cellDescription(std::string_view record, std::span<const std::string_view> uses,
+                            std::span<const std::string_view> usedBy);
 
 // A colour as it is said: the name of a colour key, else its red, green and blue.
 std::string colourDescription(std::int32_t colour);

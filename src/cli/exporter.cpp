@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "board/view.h"
 #include "cli/headlesstoolkit.h"
+#include "cli/textoutput.h"
 #include "core/cp1252.h"
 #include "core/paths.h"
 #include "core/textfile.h"
@@ -122,44 +123,6 @@ bool needsBoard(const ExportOptions& options) {
     return false;
 }
 
-// The program's texts are UTF-8 with CR LF line ends.
-std::string withLineFeeds(const std::string& text) {
-    std::string lines;
-    lines.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            lines += text[i];
-    return lines;
-}
-
-bool writeStandardOutput(const std::string& bytes) {
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-                         std::fflush(stdout) == 0;
-    if (!written)
-        printError("Standard ut kunne ikke skrives.");
-    return written;
-}
-
-bool writeText(App& app, const Output& output, TextEncoding encoding, const std::string& utf8) {
-    if (encoding == TextEncoding::Utf8) {
-        const std::string bytes = withLineFeeds(utf8);
-        if (output.path == "-")
-            return writeStandardOutput(bytes);
-        std::string reason;
-        if (writeFileSafely(output.path, bytes, &reason))
-            return true;
-        reportExportFailure(app, output.path, reason);
-        return false;
-    }
-    if (output.path != "-")
-        return writeExportFile(app, output.path, utf8);
-    bool lossy = false;
-    const std::string bytes = encodeCp1252(utf8, &lossy);
-    if (lossy)
-        printError("Noen tegn finnes ikke i tegnsettet Windows-1252 og ble skrevet som \"?\".");
-    return writeStandardOutput(bytes);
-}
-
 PictureFormat pictureFormatOf(OutputKind kind) {
     switch (kind) {
     case OutputKind::Bmp:
@@ -209,10 +172,14 @@ int runExport(const ExportOptions& options, const std::string& programPath) {
     for (const Output& output : options.outputs) {
         switch (output.kind) {
         case OutputKind::Text:
-            allWritten &= writeText(app, output, options.encoding, textSummary(app));
+            allWritten &=
+                writeTextOutput(app, output.path, options.encoding,
+                                [&app](const auto& part) { textSummaryInParts(app, part); });
             break;
         case OutputKind::Html:
-            allWritten &= writeText(app, output, options.encoding, htmlDocument(app));
+            allWritten &=
+                writeTextOutput(app, output.path, options.encoding,
+                                [&app](const auto& part) { htmlDocumentInParts(app, part); });
             break;
         default:
             allWritten &= writePicture(app, output, options.picture);

@@ -34,11 +34,15 @@ bool writeExportFile(App& app, const std::string& path, const std::string& utf8)
         return false;
     }
     if (lossy)
-        app.toolkit.messageBox("Noen tegn finnes ikke i filens tegnsett og ble skrevet som \"?\" "
-                               "i filen '" +
-                                   path + "'.",
-                               "", MessageIcon::Exclamation, MessageButtons::Ok);
+        reportLossyExport(app, path);
     return true;
+}
+
+void reportLossyExport(App& app, const std::string& path) {
+    app.toolkit.messageBox("Noen tegn finnes ikke i filens tegnsett og ble skrevet som \"?\" "
+                           "i filen '" +
+                               path + "'.",
+                           "", MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void reportExportFailure(App& app, const std::string& path, const std::string& reason) {

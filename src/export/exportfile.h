@@ -21,5 +21,7 @@ std::optional<std::string> askExportPath(App& app, const std::string& filter,
 bool writeExportFile(App& app, const std::string& path, const std::string& utf8);
 
 void reportExportFailure(App& app, const std::string& path, const std::string& reason);
+// Characters the code page cannot hold were written to path as "?".
+void reportLossyExport(App& app, const std::string& path);
 
 } // namespace virlo

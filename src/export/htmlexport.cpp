@@ -12,12 +12,16 @@ constexpr const char* kHtmlPattern = "*.html";
 
 } // namespace
 
+void htmlDocumentInParts(const App& app, const std::function<void(std::string_view)>& part) {
+    part("<html><body>\r\n<h1>" + htmlText(app.store.projectName) + "</h1>\r\n<big><pre>" +
+         htmlText(app.store.projectDescription) + "</pre></big><hr />\r\n");
+    allMethodsHtmlInParts(app, "\r\n", part);
+    part("</body></html>\r\n");
+}
+
 std::string htmlDocument(const App& app) {
-    std::string out = "<html><body>\r\n";
-    out += "<h1>" + htmlText(app.store.projectName) + "</h1>\r\n";
-    out += "<big><pre>" + htmlText(app.store.projectDescription) + "</pre></big><hr />\r\n";
-    out += allMethodsHtml(app, "\r\n");
-    out += "</body></html>\r\n";
+    std::string out;
+    htmlDocumentInParts(app, [&out](std::string_view text) { out += text; });
     return out;
 }
 

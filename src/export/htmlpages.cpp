@@ -40,12 +40,12 @@ std::int32_t cellColorOf(const App& app, int i) {
 }
 
 // The table of the linked methods of one list, "Ingen" after it when the list is empty.
-std::string linkedTable(const App& app, const std::vector<std::string>& names,
+std::string linkedTable(const App& app, std::span<const std::string_view> names,
                         const std::string& fontFace) {
     std::string out = "<font face=\"" + fontFace + "\"><table border>";
     const int perRow = app.state.htmlCellsPerRow;
     int inRow = -1; // cells in the open row; -1 when no row is open
-    for (const std::string& name : names) {
+    for (std::string_view name : names) {
         const int m = methodIndexOf(app, name);
         const std::int32_t colour = m == -1 ? 0 : cellColorOf(app, m);
         if (inRow != -1 && inRow >= perRow) {
@@ -136,13 +136,19 @@ std::string buildMethodHtml(const App& app, int i, const LinkedNames& links) {
 }
 
 std::string allMethodsHtml(const App& app, std::string_view separator) {
-    const LinkedNames links(app.store);
     std::string out;
-    for (int i = 0; i < app.store.itemList.count(); ++i) {
-        out += buildMethodHtml(app, i, links);
-        out += separator;
-    }
+    allMethodsHtmlInParts(app, separator, [&out](std::string_view page) { out += page; });
     return out;
+}
+
+void allMethodsHtmlInParts(const App& app, std::string_view separator,
+                           const std::function<void(std::string_view)>& part) {
+    const LinkedNames links(app.store);
+    for (int i = 0; i < app.store.itemList.count(); ++i) {
+        std::string page = buildMethodHtml(app, i, links);
+        page += separator;
+        part(page);
+    }
 }
 
 } // namespace virlo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,8 @@ std::string buildMethodHtml(const App& app, int i, const LinkedNames& links);
 
 // Every method's fragment in itemList order, each followed by separator.
 std::string allMethodsHtml(const App& app, std::string_view separator);
+// The same handed over a method at a time.
+void allMethodsHtmlInParts(const App& app, std::string_view separator,
+                           const std::function<void(std::string_view)>& part);
 
 } // namespace virlo

@@ -1,11 +1,13 @@
 #include "export/textsummary.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "app/app.h"
 #include "core/codec.h"
 #include "export/exportfile.h"
 #include "export/linkednames.h"
+#include "platform/chunkedwork.h"
 
 namespace virlo {
 namespace {
@@ -18,9 +20,9 @@ void appendLine(std::string& out, std::string_view text) {
     out.append("\r\n");
 }
 
-void appendNames(std::string& out, const std::vector<std::string>& names) {
+void appendNames(std::string& out, std::span<const std::string_view> names) {
     appendLine(out, "\t");
-    for (const std::string& name : names) {
+    for (std::string_view name : names) {
         out.push_back('\t');
         appendLine(out, name);
     }
@@ -71,13 +73,34 @@ void copySchemeText(App& app) {
     app.toolkit.setClipboardText(text);
 }
 
-std::string textSummary(const App& app) {
+void textSummaryInParts(const App& app, const TextPart& part) {
     const LinkedNames links(app.store);
-    std::string text;
-    for (int i = 0; i < app.store.itemList.count(); ++i) {
-        text += buildMethodText(app, i, links);
-        text += "\r\n";
+    // The blocks read the plan and nothing else, so threads make them a run of methods each,
+    // a few runs ahead of the one handed over.
+    constexpr size_t kMethodsPerRun = 1024;
+    const size_t methods = static_cast<size_t>(app.store.itemList.count());
+    const size_t runs = (methods + kMethodsPerRun - 1) / kMethodsPerRun;
+    const unsigned threads =
+        static_cast<unsigned>(std::min<size_t>(std::min(processorsToUse(), 8u), runs));
+    std::vector<std::string> texts(runs);
+    ChunkedWork work(runs, threads > 0 ? threads - 1 : 0, 2 * std::max(threads, 1u),
+                     [&](unsigned, size_t run) {
+                         const size_t end = std::min(methods, (run + 1) * kMethodsPerRun);
+                         for (size_t i = run * kMethodsPerRun; i < end; ++i) {
+                             texts[run] += buildMethodText(app, static_cast<int>(i), links);
+                             texts[run] += "\r\n";
+                         }
+                     });
+    for (size_t run = 0; run < runs; ++run) {
+        work.waitFor(run);
+        part(texts[run]);
+        std::string().swap(texts[run]);
     }
+}
+
+std::string textSummary(const App& app) {
+    std::string text;
+    textSummaryInParts(app, [&text](std::string_view block) { text += block; });
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "files/projectfile.h"
 
+#include <algorithm>
 #include <future>
 #include <unordered_map>
 
@@ -15,6 +16,7 @@
 #include "core/numbers.h"
 #include "core/records.h"
 #include "core/textfile.h"
+#include "platform/chunkedwork.h"
 
 namespace virlo {
 namespace {
@@ -370,18 +372,39 @@ std::optional<std::string> readProjectText(const std::string& path, std::string*
 namespace {
 
 // The links a redraw would remove, removed without drawing: those naming a cell the plan does
-// not have.
+// not have, and empty ones.
 void removeLinksToMissingCells(App& app) {
     Store& store = app.store;
-    const int links = store.linkList.count();
-    for (int j = 0; j < links; ++j) {
-        const LinkEnds ends = linkEnds(app, j);
-        if (ends.named && (ends.source < 0 || ends.target < 0)) {
-            store.linkList.replace(j, "");
-            store.linkSizeList.replace(j, "");
-        }
+    const size_t links = static_cast<size_t>(store.linkList.count());
+    // The links are looked up on threads, a chunk each; only the store's changes are made here.
+    constexpr size_t kLinksPerChunk = 4096;
+    const size_t chunks = (links + kLinksPerChunk - 1) / kLinksPerChunk;
+    std::vector<char> missing(links, 0);
+    store.itemNamesVersion(); // the lookups on threads need it asked first
+    {
+        const unsigned threads = std::min<unsigned>(processorsToUse(), 8);
+        ChunkedWork work(chunks, static_cast<unsigned>(std::min<size_t>(threads, chunks)) - 1,
+                         chunks, [&](unsigned, size_t chunk) {
+                             const size_t end = std::min(links, (chunk + 1) * kLinksPerChunk);
+                             for (size_t j = chunk * kLinksPerChunk; j < end; ++j) {
+                                 const LinkEnds ends = linkEndsOnThreads(app, static_cast<int>(j));
+                                 // An empty record goes too, as a redraw purges it.
+                                 missing[j] = store.linkList.line(static_cast<int>(j)).empty() ||
+                                              (ends.named && (ends.source < 0 || ends.target < 0));
+                             }
+                         });
+        for (size_t chunk = 0; chunk < chunks; ++chunk)
+            work.waitFor(chunk);
     }
-    purgeEmptyLinks(app);
+    bool removed = false;
+    for (size_t j = 0; j < links; ++j)
+        if (missing[j]) {
+            store.linkList.replace(static_cast<int>(j), "");
+            store.linkSizeList.replace(static_cast<int>(j), "");
+            removed = true;
+        }
+    if (removed)
+        purgeEmptyLinks(app);
 }
 
 void loadScannedProject(App& app, ScannedProject project, BoardAfterLoad board) {

@@ -124,14 +124,15 @@ QString BoardAccessible::nameOf(int i) const {
 }
 
 QString BoardAccessible::descriptionOf(int i) const {
-    static const std::vector<std::string> none;
     const Store& store = app_.store;
     const std::string& record = store.itemList.line(i);
     // A name's links go to the last cell of that name, as the board draws them.
     const bool linked = store.isLastItemOfItsName(i);
     const std::string name = linked ? getTagValue(record, "methodName") : std::string();
-    return QString::fromStdString(cellDescription(record, linked ? links().targetsOf(name) : none,
-                                                  linked ? links().sourcesOf(name) : none));
+    if (!linked)
+        return QString::fromStdString(cellDescription(record, {}, {}));
+    return QString::fromStdString(
+        cellDescription(record, links().targetsOf(name), links().sourcesOf(name)));
 }
 
 bool BoardAccessible::toldIsCurrent(const CellAccessible& cell) const {

@@ -35,11 +35,11 @@ CellAccessible::relations(QAccessible::Relation match) const {
     if (!isValid() || gone_ || !store.isLastItemOfItsName(cell_))
         return related;
     const std::string name = getTagValue(store.itemList.line(cell_), "methodName");
-    auto relate = [&](const std::vector<std::string>& names, QAccessible::Relation relation) {
+    auto relate = [&](std::span<const std::string_view> names, QAccessible::Relation relation) {
         if (!(match & relation))
             return;
         std::vector<int> cells;
-        for (const std::string& other : names)
+        for (std::string_view other : names)
             if (const int j = store.lastItemIndexNamed(other);
                 j >= 0 && std::find(cells.begin(), cells.end(), j) == cells.end()) {
                 cells.push_back(j);

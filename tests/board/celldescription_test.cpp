@@ -81,9 +81,12 @@ private slots:
         QFETCH(QStringList, uses);
         QFETCH(QStringList, usedBy);
         QFETCH(QString, said);
+        const std::vector<std::string> usesNames = names(uses), usedByNames = names(usedBy);
+        const std::vector<std::string_view> usesViews(usesNames.begin(), usesNames.end());
+        const std::vector<std::string_view> usedByViews(usedByNames.begin(), usedByNames.end());
         const std::string text =
             cellDescription(record(summary.toStdString(), colour.toStdString(), fill.toStdString()),
-                            names(uses), names(usedBy));
+                            usesViews, usedByViews);
         QCOMPARE(QString::fromStdString(text), said);
     }
 

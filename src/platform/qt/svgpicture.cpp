@@ -345,7 +345,9 @@ private:
         const std::vector<DisplayList::LayerRun>& runs = picture_.layerRuns();
         const size_t step = std::max<size_t>(1, count / 100);
         RunCursor cursor(runs);
-        std::optional<size_t> openRun;
+        // The layer run whose group is open; kNoRun when none is.
+        constexpr size_t kNoRun = ~size_t{0};
+        size_t openRun = kNoRun;
         for (size_t k = 0; k < count; ++k) {
             if (k % step == 0 && !advance(k, count))
                 return fail(reason, "Bildet ble avbrutt.");
@@ -356,17 +358,17 @@ private:
             // What is drawn outside the cells, the links, goes in groups that carry the pen
             // they share.
             const bool sharesPen = !run && op.kind != DrawKind::Text;
-            if (openRun && openRun != run) {
+            if (openRun != kNoRun && openRun != run.value_or(kNoRun)) {
                 out_ << "</g>\n";
-                openRun.reset();
+                openRun = kNoRun;
             }
             if (inheritedPen_ && (!sharesPen || !(*inheritedPen_ == op.pen))) {
                 out_ << "</g>\n";
                 inheritedPen_.reset();
             }
-            if (run && !openRun) {
+            if (run && openRun == kNoRun) {
                 openGroup(runs[*run].key);
-                openRun = run;
+                openRun = *run;
             }
             if (sharesPen && !inheritedPen_) {
                 out_ << "<g";
@@ -378,7 +380,7 @@ private:
             if (!out_.flushWhenFull(reason))
                 return false;
         }
-        if (openRun || inheritedPen_)
+        if (openRun != kNoRun || inheritedPen_)
             out_ << "</g>\n";
         if (!advance(count, count))
             return fail(reason, "Bildet ble avbrutt.");

@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/projectfixtures.h"
 #include "platform/qt/pngpicture.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/surfacepainter.h"
@@ -62,17 +62,6 @@ PictureRequest requestOf(const QRect& part, PictureBackground background) {
 
 QImage readPng(const std::string& path) {
     return QImage(QString::fromStdString(path), "PNG");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList filesIn(const QTemporaryDir& dir) {
@@ -221,7 +210,7 @@ private slots:
         drawCrossedBoard(s);
         QTemporaryDir dir;
         const QString path = dir.filePath("board.png");
-        writeFile(path, "previous");
+        test::writeBytes(path.toStdString(), "previous");
         CancellingProgress progress(2);
         PictureRequest request = requestOf(QRect(0, 0, 302, 227), PictureBackground::Board);
         request.progress = &progress;
@@ -231,7 +220,7 @@ private slots:
         using Calls = std::vector<std::pair<std::int64_t, std::int64_t>>;
         QCOMPARE(progress.calls, (Calls{{1, 23}, {2, 23}}));
         QVERIFY(progress.onCallingThread);
-        QCOMPARE(readFile(path), QByteArray("previous"));
+        QCOMPARE(test::readBytes(path.toStdString()), "previous");
         QCOMPARE(filesIn(dir), QStringList{"board.png"});
     }
 
@@ -251,7 +240,7 @@ private slots:
         drawCrossedBoard(s);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        writeFile(path, "previous");
+        test::writeBytes(path.toStdString(), "previous");
         std::string reason;
         {
             std::optional<test::FileSizeLimit> limit;
@@ -262,7 +251,7 @@ private slots:
         }
         QVERIFY(!reason.empty());
         if (diskFull) {
-            QCOMPARE(readFile(path), QByteArray("previous"));
+            QCOMPARE(test::readBytes(path.toStdString()), "previous");
             QCOMPARE(filesIn(dir), QStringList{"board.png"});
         } else {
             QVERIFY(filesIn(dir).isEmpty());

@@ -13,6 +13,7 @@ as it is measured, so a bench cut short keeps what it measured.
 """
 
 import argparse
+import glob
 import os
 import re
 import statistics
@@ -102,6 +103,11 @@ def timed(command, caps, log):
     return Run(seconds, kilobytes / 1024, failure, scaled)
 
 
+def temporaries_beside(output):
+    """The files virlo-export writes a picture into before it puts it in place (.virlo-…)."""
+    return glob.glob(os.path.join(os.path.dirname(output) or ".", ".virlo-*"))
+
+
 def measured(command, output, args, log):
     """The run of command that writes output: once, or the median of args.runs when short."""
     caps = (Caps(args.virlo_timeout, args.virlo_memory) if command[0] == exporter(args)
@@ -113,6 +119,12 @@ def measured(command, output, args, log):
         run = timed(command, caps, log)
         if run.failure is None and not os.path.exists(output):
             run.failure = "failed: no file written"
+        left = temporaries_beside(output)
+        for path in left:
+            os.remove(path)
+        # A run stopped at a cap cannot tidy up; one that ends by itself must leave nothing.
+        if left and not (run.failure or "").startswith("> "):
+            run.failure = "failed: left a temporary file"
         runs.append(run)
         if run.failure or run.seconds >= args.short or len(runs) >= args.runs:
             break

@@ -46,6 +46,9 @@ struct App {
 
     // A project file is being opened (see app/openprogress.h).
     bool openingFile = false;
+    // A saved picture is being painted from the board on threads, which read it while the
+    // progress window lets events run: nothing may draw on the board until it is done.
+    bool writingPicture = false;
 
     // The settings file could be neither read nor written; said once per run.
     bool settingsFallbackReported = false;

@@ -93,6 +93,18 @@ private:
 };
 
 // Drawn by the exporter's writers, of the cells as the exporter crops them.
+// App::writingPicture for as long as it lives, however the writing ends.
+class WritingPicture {
+public:
+    explicit WritingPicture(App& app) : app_(app) { app_.writingPicture = true; }
+    ~WritingPicture() { app_.writingPicture = false; }
+    WritingPicture(const WritingPicture&) = delete;
+    WritingPicture& operator=(const WritingPicture&) = delete;
+
+private:
+    App& app_;
+};
+
 void saveDrawnPicture(App& app, PictureFormat format, const std::string& path) {
     PictureRequest request;
     request.format = format;
@@ -105,6 +117,7 @@ void saveDrawnPicture(App& app, PictureFormat format, const std::string& path) {
         // Closed before the failure is said.
         CancellableProgress progress(app.toolkit, "Lagrer «" + fileNameOf(path) + "» …");
         request.progress = &progress;
+        const WritingPicture writing(app);
         written = app.toolkit.saveSurfacePicture(app.canvas, request, path, &reason);
         cancelled = progress.cancelled();
     }

@@ -193,8 +193,9 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::openDropped(const QString& path) {
-    // An open lets pending events run while it reads; a drop that comes then waits for it.
-    if (openInProgress(app_)) {
+    // An open lets pending events run while it reads, and so does a picture being saved; a
+    // drop that comes then waits for it.
+    if (openInProgress(app_) || app_.writingPicture) {
         constexpr int kRetryMs = 50;
         QTimer::singleShot(kRetryMs, this, [this, path] { openDropped(path); });
         return;

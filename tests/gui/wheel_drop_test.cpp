@@ -112,6 +112,20 @@ private slots:
         QCOMPARE(app.store.itemList.line(0).find("Unsaved") == std::string::npos, opened);
     }
 
+    // While a saved picture is painted from the board on threads, a drop waits: opening it
+    // would clear the board under them.
+    void dropWaitsForAPictureBeingWritten() {
+        test::GuiApp gui;
+        App& app = *gui.app;
+        app.writingPicture = true;
+        const QString plan = QString::fromStdString(test::testDataPath("demo.vlp"));
+        QVERIFY(drop(gui.window.get(), {QUrl::fromLocalFile(plan)}));
+        QTest::qWait(200);
+        QVERIFY(app.state.currentFileName.empty());
+        app.writingPicture = false;
+        QTRY_COMPARE(app.state.currentFileName, std::string("demo.vlp"));
+    }
+
     void onlyOneProjectFileIsTaken_data() {
         QTest::addColumn<QList<QUrl>>("urls");
         const QUrl plan =

@@ -133,7 +133,8 @@ bool writePngPicture(const Surface& surface, const PictureRequest& request, cons
         return fail(reason, "Bildet har ingen størrelse (" + sizeText(frame) + ").");
     if (frame.width > kPngMostPixelsPerSide || frame.height > kPngMostPixelsPerSide)
         return fail(reason, "Bildet er for stort for PNG-formatet (" + sizeText(frame) +
-                                "). Bruk --scale eller zoom ut.");
+                                "); en side kan være høyst " +
+                                std::to_string(kPngMostPixelsPerSide) + " punkter.");
     const std::optional<BandLayout> layout = bandLayoutFor(frame.width, frame.height, banding);
     if (!layout)
         return fail(reason, "Det er ikke nok minne til å tegne bildet.");

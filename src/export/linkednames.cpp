@@ -63,20 +63,22 @@ LinkedNames::LinkedNames(const Store& store) {
     groupByOwner(targets, sourceNames, idOf_.size(), usersStart_, users_);
 }
 
-std::span<const std::string_view> LinkedNames::targetsOf(std::string_view name) const {
+std::span<const std::string_view>
+LinkedNames::listOf(std::string_view name, const std::vector<std::uint32_t>& start,
+                    const std::vector<std::string_view>& lists) const {
     const auto found = idOf_.find(name);
     if (found == idOf_.end())
         return {};
     const std::uint32_t n = found->second;
-    return {uses_.data() + usesStart_[n], uses_.data() + usesStart_[n + 1]};
+    return {lists.data() + start[n], lists.data() + start[n + 1]};
+}
+
+std::span<const std::string_view> LinkedNames::targetsOf(std::string_view name) const {
+    return listOf(name, usesStart_, uses_);
 }
 
 std::span<const std::string_view> LinkedNames::sourcesOf(std::string_view name) const {
-    const auto found = idOf_.find(name);
-    if (found == idOf_.end())
-        return {};
-    const std::uint32_t n = found->second;
-    return {users_.data() + usersStart_[n], users_.data() + usersStart_[n + 1]};
+    return listOf(name, usersStart_, users_);
 }
 
 } // namespace virlo

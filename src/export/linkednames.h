@@ -25,6 +25,10 @@ public:
     std::span<const std::string_view> sourcesOf(std::string_view name) const;
 
 private:
+    std::span<const std::string_view> listOf(std::string_view name,
+                                             const std::vector<std::uint32_t>& start,
+                                             const std::vector<std::string_view>& lists) const;
+
     // Every name the links hold, once each, one after the other; the views below point into it.
     std::string names_;
     std::unordered_map<std::string_view, std::uint32_t> idOf_;

@@ -28,10 +28,10 @@ QImage hatchTile(int pattern) {
     return tile;
 }
 
-std::string hatchTilePath(int pattern) {
+std::vector<HatchRun> hatchTileRuns(int pattern) {
     const QImage tile = hatchTile(pattern);
     const auto isSet = [&](int x, int y) { return tile.pixel(x, y) != qRgb(255, 255, 255); };
-    std::string path;
+    std::vector<HatchRun> runs;
     int set = 0;
     for (int y = 0; y < kHatchTilePixels; ++y) {
         for (int x = 0; x < kHatchTilePixels;) {
@@ -43,13 +43,20 @@ std::string hatchTilePath(int pattern) {
             while (x < kHatchTilePixels && isSet(x, y))
                 ++x;
             set += x - start;
-            path += 'M' + std::to_string(start) + ' ' + std::to_string(y) + 'h' +
-                    std::to_string(x - start) + "v1h-" + std::to_string(x - start) + 'z';
+            runs.push_back({start, y, x - start});
         }
     }
     // A tile wholly set or wholly open is a solid fill or none.
     if (set == kHatchTilePixels * kHatchTilePixels)
-        return {};
+        runs.clear();
+    return runs;
+}
+
+std::string hatchTilePath(int pattern) {
+    std::string path;
+    for (const HatchRun& run : hatchTileRuns(pattern))
+        path += 'M' + std::to_string(run.x) + ' ' + std::to_string(run.y) + 'h' +
+                std::to_string(run.length) + "v1h-" + std::to_string(run.length) + 'z';
     return path;
 }
 

@@ -6,31 +6,21 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "core/replacingfile.h"
 #include "platform/qt/hatchtiles.h"
 #include "platform/qt/qtpixels.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/svgstream.h"
+#include "platform/qt/vectorpicture.h"
 
 namespace virlo {
 namespace {
-
-// Dashes and gaps of a dashed pen, in pen widths, as the painter dashes them.
-constexpr double kDashLength = 4;
-constexpr double kGapLength = 3;
-// The painter draws no dashes round a circle longer than this, in pixels.
-constexpr double kLongestDashedRound = 1e6;
 
 bool fail(std::string* reason, const char* text) {
     if (reason)
         *reason = text;
     return false;
-}
-
-int penWidthOf(const Pen& pen) {
-    return std::max(1, pen.width);
 }
 
 // A font as the texts of the picture use it: one CSS class each, the most used one the
@@ -56,57 +46,12 @@ struct FontUse {
     double ascent = 0; // pixels at the reference size
 };
 
-// A hatched fill of one colour, defined once as a pattern.
-struct HatchKey {
-    int pattern = 0;
-    std::int32_t colour = 0;
-    auto operator<=>(const HatchKey&) const = default;
-};
-
-// Where the picture lies on the board and how large a board unit is in it.
-struct Placement {
-    double ppu = 1; // pixels per board unit
-    double pixelsPerMm = 1;
-    double left = 0, top = 0; // the frame's corner on the board, in pixels
-    double x(float boardX) const { return boardX * ppu - left; }
-    double y(float boardY) const { return boardY * ppu - top; }
-};
-
-// Finds, for positions taken in rising order, the layer run that holds each.
-class RunCursor {
-public:
-    explicit RunCursor(const std::vector<DisplayList::LayerRun>& runs) : runs_(runs) {}
-    std::optional<size_t> runAt(size_t position) {
-        while (next_ < runs_.size() && runs_[next_].end <= position)
-            ++next_;
-        if (next_ < runs_.size() && runs_[next_].begin <= position)
-            return next_;
-        return std::nullopt;
-    }
-
-private:
-    const std::vector<DisplayList::LayerRun>& runs_;
-    size_t next_ = 0;
-};
-
 // The picture's text, element by element.
 class SvgPictureWriter {
 public:
     SvgPictureWriter(const Surface& surface, const PictureRequest& request, SvgStream& out)
-        : surface_(surface), picture_(surface.picture()), request_(request), out_(out) {
-        const PictureFrame& frame = request.frame;
-        place_.pixelsPerMm = frame.pixelsPerMm;
-        place_.ppu = frame.pixelsPerMm * surface.unitLength();
-        place_.left = static_cast<double>(frame.left);
-        place_.top = static_cast<double>(frame.top);
-        // Everything that can paint a pixel of the frame: each operation's box widened by the
-        // widest pen and a pixel or two for glyphs that overhang.
-        const double margin = picture_.widestPen() + 2;
-        reach_ = BoardRect{static_cast<float>((place_.left - margin) / place_.ppu),
-                           static_cast<float>((place_.top - margin) / place_.ppu),
-                           static_cast<float>((place_.left + frame.width + margin) / place_.ppu),
-                           static_cast<float>((place_.top + frame.height + margin) / place_.ppu)};
-    }
+        : surface_(surface), picture_(surface.picture()), request_(request), out_(out),
+          place_(surface, request.frame), shownOps_(surface, place_, request.frame) {}
 
     bool write(std::string* reason) {
         findHiddenRuns();
@@ -119,50 +64,8 @@ public:
     }
 
 private:
-    bool shown(size_t position, std::optional<size_t> run) const {
-        return !picture_.coveredAt(position) && !(run && hiddenRuns_[*run]) &&
-               picture_.opAt(position).bounds.intersects(reach_);
-    }
-
-    // A cell drawn again over the links hides its first drawing under its box: a solid box
-    // is known to the picture, which leaves that drawing out, but a hatched one paints its
-    // gaps too (or on no background clears them), and the first drawing would only add bytes,
-    // or, where the gaps stay open, show its texts twice.
     void findHiddenRuns() {
-        const std::vector<DisplayList::LayerRun>& runs = picture_.layerRuns();
-        hiddenRuns_.assign(runs.size(), false);
-        std::unordered_map<std::uint64_t, size_t> lastRunOf;
-        for (size_t k = 0; k < runs.size(); ++k) {
-            auto [last, fresh] = lastRunOf.try_emplace(runs[k].key, k);
-            if (fresh)
-                continue;
-            if (hatchedBoxHides(runs[k], runs[last->second]))
-                hiddenRuns_[last->second] = true;
-            last->second = k;
-        }
-    }
-
-    // Whether the run begins with a hatched box that hides every drawing of the earlier run:
-    // a box of the same corners and pen, or a text wholly inside it.
-    bool hatchedBoxHides(const DisplayList::LayerRun& later, const DisplayList::LayerRun& earlier) {
-        const DrawOp& box = picture_.opAt(later.begin);
-        if (box.kind != DrawKind::Rectangle || !isHatch(box.fill.pattern))
-            return false;
-        for (size_t k = earlier.begin; k < earlier.end; ++k) {
-            if (picture_.coveredAt(k))
-                continue;
-            const DrawOp& op = picture_.opAt(k);
-            const bool sameBox = op.kind == DrawKind::Rectangle && op.x1 == box.x1 &&
-                                 op.y1 == box.y1 && op.x2 == box.x2 && op.y2 == box.y2 &&
-                                 op.pen == box.pen;
-            const BoardRect& inside = box.bounds;
-            const bool textInside = op.kind == DrawKind::Text && op.bounds.left > inside.left &&
-                                    op.bounds.right < inside.right && op.bounds.top > inside.top &&
-                                    op.bounds.bottom < inside.bottom;
-            if (!sameBox && !textInside)
-                return false;
-        }
-        return true;
+        shownOps_.findHiddenRuns([this](int pattern) { return isHatch(pattern); });
     }
 
     // The fonts, hatches and dashed rounds the picture uses, so that their classes, patterns
@@ -173,7 +76,7 @@ private:
         const Font* lastFontOf = nullptr;
         RunCursor cursor(picture_.layerRuns());
         for (size_t k = 0; k < count; ++k) {
-            if (!shown(k, cursor.runAt(k)))
+            if (!shownOps_.shown(k, cursor.runAt(k)))
                 continue;
             const DrawOp& op = picture_.opAt(k);
             if (op.kind == DrawKind::Text) {
@@ -221,18 +124,8 @@ private:
 
     bool isHatch(int pattern) { return pattern != 0 && !tileOf(pattern).empty(); }
 
-    // The colour hatched boxes show between their lines, as the painter fills them; none
-    // leaves them open.
     std::optional<std::int32_t> gapColour() const {
-        switch (request_.frame.background) {
-        case PictureBackground::Board:
-            return surface_.backgroundColor();
-        case PictureBackground::White:
-            return 0xFFFFFF;
-        case PictureBackground::None:
-            break;
-        }
-        return std::nullopt;
+        return gapColourOf(surface_, request_.frame.background);
     }
 
     void writeHead() {
@@ -349,10 +242,10 @@ private:
         constexpr size_t kNoRun = ~size_t{0};
         size_t openRun = kNoRun;
         for (size_t k = 0; k < count; ++k) {
-            if (k % step == 0 && !advance(k, count))
+            if (k % step == 0 && !advancePicture(request_, k, count))
                 return fail(reason, "Bildet ble avbrutt.");
             const std::optional<size_t> run = cursor.runAt(k);
-            if (!shown(k, run))
+            if (!shownOps_.shown(k, run))
                 continue;
             const DrawOp& op = picture_.opAt(k);
             // What is drawn outside the cells, the links, goes in groups that carry the pen
@@ -382,14 +275,9 @@ private:
         }
         if (openRun != kNoRun || inheritedPen_)
             out_ << "</g>\n";
-        if (!advance(count, count))
+        if (!advancePicture(request_, count, count))
             return fail(reason, "Bildet ble avbrutt.");
         return true;
-    }
-
-    bool advance(size_t done, size_t total) {
-        return !request_.progress || request_.progress->advance(static_cast<std::int64_t>(done),
-                                                                static_cast<std::int64_t>(total));
     }
 
     void openGroup(std::uint64_t layer) {
@@ -464,29 +352,10 @@ private:
     }
 
     void writeLine(const DrawOp& op) {
-        const int width = penWidthOf(op.pen);
-        double x1 = place_.x(op.x1), y1 = place_.y(op.y1);
-        double x2 = place_.x(op.x2), y2 = place_.y(op.y2);
-        const double length = std::hypot(x2 - x1, y2 - y1);
-        if (!std::isfinite(length) || length == 0)
+        const std::optional<PixelLine> line = pixelLineOf(op, place_, true);
+        if (!line)
             return;
-        double thinnedWidth = 0;
-        if (op.y1 == op.y2) {
-            y1 = y2 = qtStrokeCentre(y1, width);
-            x1 = qtEdge(x1);
-            x2 = qtEdge(x2);
-        } else if (op.x1 == op.x2) {
-            x1 = x2 = qtStrokeCentre(x1, width);
-            y1 = qtEdge(y1);
-            y2 = qtEdge(y2);
-        } else if (width == 1) {
-            const ThinStroke thin = qtThinSlantingLine(x1, y1, x2, y2);
-            x1 = thin.x1;
-            y1 = thin.y1;
-            x2 = thin.x2;
-            y2 = thin.y2;
-            thinnedWidth = thin.width;
-        }
+        const auto [x1, y1, x2, y2, thinnedWidth] = *line;
         out_ << "<path d=\"M";
         out_.number(x1) << ' ';
         out_.number(y1) << ' ';
@@ -499,10 +368,7 @@ private:
     // A box's outline and fill as the painter draws them, in the colour of the gaps first when
     // it is hatched: a hatched box drawn again hides what it was before, as a solid one does.
     void writeRectangle(const DrawOp& op) {
-        const double left = std::min(place_.x(op.x1), place_.x(op.x2));
-        const double right = std::max(place_.x(op.x1), place_.x(op.x2));
-        const double top = std::min(place_.y(op.y1), place_.y(op.y2));
-        const double bottom = std::max(place_.y(op.y1), place_.y(op.y2));
+        const auto [left, top, right, bottom] = pixelBoxOf(op, place_);
         const int width = penWidthOf(op.pen);
         const std::optional<std::int32_t> gaps =
             isHatch(op.fill.pattern) ? gapColour() : std::nullopt;
@@ -629,12 +495,11 @@ private:
     const PictureRequest& request_;
     SvgStream& out_;
     Placement place_;
-    BoardRect reach_;
+    ShownOperations shownOps_;
     std::map<FontKey, FontUse> fonts_;
     FontUse* lastFontUse_ = nullptr;
     const Font* lastFontOf_ = nullptr;
     std::map<HatchKey, int> hatches_;
-    std::vector<bool> hiddenRuns_;       // by layer run
     std::map<std::int64_t, int> rounds_; // dashed circles' radii in hundredths of a pixel
     // The pen of the open group of drawings outside the cells, which they need not repeat.
     std::optional<Pen> inheritedPen_;
@@ -645,9 +510,7 @@ private:
 
 bool writeSvgPicture(const Surface& surface, const PictureRequest& request, const std::string& path,
                      std::string* reason) {
-    const PictureFrame& frame = request.frame;
-    const double ppu = frame.pixelsPerMm * surface.unitLength();
-    if (frame.width <= 0 || frame.height <= 0 || !std::isfinite(ppu) || ppu <= 0)
+    if (!frameHasSize(surface, request.frame))
         return fail(reason, "Bildet har ingen størrelse.");
     ReplacingFile file;
     if (!file.open(path, reason))

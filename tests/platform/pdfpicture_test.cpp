@@ -6,10 +6,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "platform/qt/pdfpicture.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/surfacepainter.h"
+#include "support/filesizelimit.h"
 #include "support/testmain.h"
 
 using namespace virlo;
@@ -60,6 +62,22 @@ PictureFrame cellsFrame(PictureBackground background = PictureBackground::Board)
     frame.height = 260;
     frame.background = background;
     return frame;
+}
+
+// A cell as the board draws it in a layer of its own: a hatched box with its name.
+void drawHatchedCell(Surface& s, std::uint64_t layer, float x, std::int32_t colour,
+                     const char* name) {
+    s.picture().beginLayer(layer);
+    s.setPenStyle(PenStyle::Solid);
+    s.setPenWidth(1);
+    s.setFillPattern(5);
+    s.setFillColor(colour);
+    s.rectangle(x, 10, x + 40, 30);
+    s.setBold(true);
+    s.setFontSize(8);
+    s.setCurrentPosition(x + 2, 12);
+    s.print(name);
+    s.picture().endLayer();
 }
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -194,6 +212,7 @@ private slots:
         QTest::newRow("cancelled at once") << 0.0 << false << "Bildet ble avbrutt.";
         QTest::newRow("cancelled once written") << 1.0 << false << "Bildet ble avbrutt.";
         QTest::newRow("a folder in the way") << 2.0 << true << "";
+        QTest::newRow("a full disk") << 2.0 << false << "";
     }
     void aFailedOrCancelledPictureKeepsTheOldFile() {
         QFETCH(double, cancelAt);
@@ -210,7 +229,13 @@ private slots:
         }
         CancelWhen progress(cancelAt);
         std::string why;
-        QVERIFY(!write(cellsFrame(), path, &why, &progress));
+        {
+            // Past the old file's bytes, so the disk fills up while the picture is written.
+            std::optional<test::FileSizeLimit> limit;
+            if (cancelAt > 1 && !intoAFolder)
+                limit.emplace(600);
+            QVERIFY(!write(cellsFrame(), path, &why, &progress));
+        }
         if (reason.isEmpty())
             QVERIFY(!why.empty());
         else
@@ -222,6 +247,78 @@ private slots:
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("den gamle"));
         }
+    }
+
+    // A cell drawn again over the links with a hatched box hides its first drawing, whose
+    // name would otherwise be found twice on a page without background; each hatch is one
+    // pattern in each colour it is drawn in, however many boxes use it.
+    void aCellDrawnAgainIsWrittenOnceAndEachHatchOnce() {
+        QtTextMetrics metrics;
+        Surface s(metrics);
+        s.setWidth(200);
+        s.setHeight(50);
+        s.setScale(200, 50);
+        drawHatchedCell(s, 0, 10, 0xFF0000, "Første()");
+        drawHatchedCell(s, 1, 60, 0xFF0000, "Andre()");
+        drawHatchedCell(s, 2, 110, 0x00FF00, "Tredje()");
+        s.setPenStyle(PenStyle::Dashed);
+        s.line(30, 20, 130, 20);
+        drawHatchedCell(s, 0, 10, 0xFF0000, "Første()");
+        drawHatchedCell(s, 2, 110, 0x00FF00, "Tredje()");
+        PictureRequest request;
+        request.frame.pixelsPerMm = kPixelsPerMm;
+        request.frame.width = 760;
+        request.frame.height = 190;
+        request.frame.background = PictureBackground::None;
+        const QString path = pathOf("lag.pdf");
+        std::string reason;
+        QVERIFY2(writePdfPicture(s, request, path.toStdString(), &reason), reason.c_str());
+        const QString text = run("pdftotext", {path, "-"});
+        for (const char* name : {"Første()", "Andre()", "Tredje()"})
+            QCOMPARE(text.count(QString::fromUtf8(name)), 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("/PatternType 1"), 2);
+    }
+
+    // Texts keep the look of the font the painter draws with as far as the standard fonts
+    // go, and the characters a PDF string quotes come out as written.
+    void textsTakeTheNearestStandardFont_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("standard");
+        QTest::newRow("the board's font") << "Arial" << false << "Helvetica";
+        QTest::newRow("bold") << "Arial" << true << "Helvetica-Bold";
+        QTest::newRow("serif") << "Liberation Serif" << false << "Times-Roman";
+        QTest::newRow("serif bold") << "Liberation Serif" << true << "Times-Bold";
+        QTest::newRow("monospace") << "Liberation Mono" << false << "Courier";
+    }
+    void textsTakeTheNearestStandardFont() {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFETCH(QString, standard);
+        QtTextMetrics metrics;
+        Surface s(metrics);
+        s.setWidth(100);
+        s.setHeight(30);
+        s.setScale(100, 30);
+        s.setFontName(family.toStdString());
+        s.setBold(bold);
+        s.setFontSize(10);
+        s.setCurrentPosition(5, 5);
+        const char* const quoted = R"(les(a\b) ))";
+        s.print(quoted);
+        PictureRequest request;
+        request.frame.pixelsPerMm = kPixelsPerMm;
+        request.frame.width = 380;
+        request.frame.height = 110;
+        const QString path = pathOf("skrift.pdf");
+        std::string reason;
+        QVERIFY2(writePdfPicture(s, request, path.toStdString(), &reason), reason.c_str());
+        QVERIFY(run("pdftotext", {path, "-"}).contains(QString::fromUtf8(quoted)));
+        const QStringList fonts = run("pdffonts", {path}).split('\n').mid(2);
+        QCOMPARE(fonts.filter(QRegularExpression("\\S")).size(), 1);
+        QCOMPARE(fonts.first().section(' ', 0, 0), standard);
     }
 };
 

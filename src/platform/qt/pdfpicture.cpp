@@ -84,6 +84,21 @@ private:
     std::array<std::string, 256> levels_;
 };
 
+// Whether the family Qt draws with has serifs. Qt knows this only of the generic families, so
+// the name tells it for the rest: "Serif" without "Sans", or the name of a well-known one.
+bool hasSerifs(const QFontInfo& drawn) {
+    if (drawn.styleHint() == QFont::Serif)
+        return true;
+    const QString family = drawn.family().toLower();
+    if (family.contains(u"serif"))
+        return !family.contains(u"sans");
+    for (const char16_t* name : {u"times", u"roman", u"georgia", u"garamond", u"palatino",
+                                 u"cambria", u"century", u"bookman"})
+        if (family.contains(QStringView(name)))
+            return true;
+    return false;
+}
+
 // The standard font nearest the one the painter draws with: a PDF reader has these without
 // the file carrying them. Liberation Sans, the board's font, has Helvetica's metrics.
 std::string standardFontOf(const QFont& reference, bool bold) {
@@ -91,7 +106,7 @@ std::string standardFontOf(const QFont& reference, bool bold) {
     if (drawn.fixedPitch() || drawn.styleHint() == QFont::Monospace ||
         drawn.styleHint() == QFont::TypeWriter)
         return bold ? "Courier-Bold" : "Courier";
-    if (drawn.styleHint() == QFont::Serif)
+    if (hasSerifs(drawn))
         return bold ? "Times-Bold" : "Times-Roman";
     return bold ? "Helvetica-Bold" : "Helvetica";
 }

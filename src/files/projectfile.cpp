@@ -379,6 +379,8 @@ void removeLinksToMissingCells(App& app) {
     // The links are looked up on threads, a chunk each; only the store's changes are made here.
     constexpr size_t kLinksPerChunk = 4096;
     const size_t chunks = (links + kLinksPerChunk - 1) / kLinksPerChunk;
+    if (chunks == 0)
+        return;
     std::vector<char> missing(links, 0);
     store.itemNamesVersion(); // the lookups on threads need it asked first
     {

@@ -72,9 +72,11 @@ struct PictureDialog {
     QString typeAtStart;
     QString failure;
     bool done = false;
+    // The timers that look for the dialogs go with it, so none fires once the test is over.
+    QObject timers;
 };
 void answerFailure(PictureDialog* seen) {
-    QTimer::singleShot(20, [seen] {
+    QTimer::singleShot(20, &seen->timers, [seen] {
         if (seen->done)
             return;
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -86,7 +88,7 @@ void answerFailure(PictureDialog* seen) {
 }
 void choosePictureFile(const QString& folder, int typeDown, const QString& name,
                        PictureDialog* seen) {
-    QTimer::singleShot(20, [=] {
+    QTimer::singleShot(20, &seen->timers, [=] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return choosePictureFile(folder, typeDown, name, seen);

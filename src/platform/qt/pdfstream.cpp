@@ -42,7 +42,7 @@ void PdfStream::beginObject(int number) {
 
 void PdfStream::beginDeflated() {
     zlib_ = z_stream{};
-    // A level past the default makes the file barely smaller and the picture much slower.
+    // zlib fails to start only for want of memory.
     if (deflateInit(&zlib_, Z_DEFAULT_COMPRESSION) != Z_OK)
         throw std::bad_alloc();
     deflating_ = true;
@@ -60,6 +60,10 @@ void PdfStream::deflatePending(int flush) {
         zlib_.next_out = reinterpret_cast<Bytef*>(compressed_.data());
         zlib_.avail_out = static_cast<uInt>(compressed_.size());
         result = deflate(&zlib_, flush);
+        if (result == Z_STREAM_ERROR) {
+            fail("PDF-dokumentet kunne ikke pakkes.");
+            break;
+        }
         const size_t produced = compressed_.size() - zlib_.avail_out;
         write(std::string_view(compressed_.data(), produced));
         deflatedBytes_ += produced;

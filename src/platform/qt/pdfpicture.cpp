@@ -92,8 +92,8 @@ bool hasSerifs(const QFontInfo& drawn) {
     const QString family = drawn.family().toLower();
     if (family.contains(u"serif"))
         return !family.contains(u"sans");
-    for (const char16_t* name : {u"times", u"roman", u"georgia", u"garamond", u"palatino",
-                                 u"cambria", u"century", u"bookman"})
+    for (const char16_t* name :
+         {u"times", u"roman", u"georgia", u"garamond", u"palatino", u"cambria", u"bookman"})
         if (family.contains(QStringView(name)))
             return true;
     return false;

@@ -20,8 +20,7 @@ ChunkedWork::ChunkedWork(size_t chunks, unsigned threads, size_t lead, Work work
     : chunks_(chunks), lead_(std::max<size_t>(lead, 1)), work_(std::move(work)),
       leaving_(std::move(leaving)), done_(std::make_unique<std::atomic<bool>[]>(chunks)),
       errors_(chunks) {
-    // No more threads than chunks: the others would find nothing to do.
-    for (unsigned t = 1; t <= threads && t <= chunks; ++t) {
+    for (unsigned t = 1; t <= threads; ++t) {
         try {
             threads_.emplace_back([this, t] {
                 while (doNext(t)) {

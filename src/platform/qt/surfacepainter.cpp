@@ -47,9 +47,7 @@ bool isHatch(int pattern) {
     return pattern >= 2 && pattern <= 7;
 }
 
-// Dashes and gaps, in pen widths.
-constexpr double kDashLength = 4;
-constexpr double kDashPeriod = 7;
+constexpr double kDashPeriod = kDashLength + kGapLength;
 
 QPen qPenOf(const Pen& pen) {
     QPen p(toQColor(pen.color));
@@ -145,7 +143,7 @@ const PreparedFont& preparedFont(const Font& font) {
 void drawDashedCircle(QPainter& painter, const Pen& pen, const QPointF& centre, double radius) {
     const double width = std::max(1, pen.width);
     const double round = 2 * M_PI * radius;
-    if (!std::isfinite(round) || round <= 0 || round > 1e6)
+    if (!std::isfinite(round) || round <= 0 || round > kLongestDashedRound)
         return;
     const double dash = kDashLength * width;
     const double period = kDashPeriod * width;

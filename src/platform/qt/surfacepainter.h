@@ -16,6 +16,12 @@ namespace virlo {
 inline constexpr std::int32_t kLightWindowColor = 0xEFEFEF;
 inline constexpr std::int32_t kLightWindowTextColor = 0x000000;
 
+// Dashes and gaps of a dashed pen, in pen widths, measured from the start of each line; a
+// circle longer round than kLongestDashedRound pixels gets no dashes.
+inline constexpr double kDashLength = 4;
+inline constexpr double kGapLength = 3;
+inline constexpr double kLongestDashedRound = 1e6;
+
 QColor toQColor(std::int32_t bgr);
 std::int32_t fromQColor(const QColor& color);
 

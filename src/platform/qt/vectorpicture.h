@@ -9,15 +9,10 @@
 #include <vector>
 
 #include "platform/picturerequest.h"
+#include "platform/qt/surfacepainter.h"
 #include "platform/surface.h"
 
 namespace virlo {
-
-// Dashes and gaps of a dashed pen, in pen widths, as the painter dashes them.
-inline constexpr double kDashLength = 4;
-inline constexpr double kGapLength = 3;
-// The painter draws no dashes round a circle longer than this, in pixels.
-inline constexpr double kLongestDashedRound = 1e6;
 
 inline int penWidthOf(const Pen& pen) {
     return pen.width > 1 ? pen.width : 1;

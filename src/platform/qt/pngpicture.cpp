@@ -148,6 +148,10 @@ bool writePngPicture(const Surface& surface, const PictureRequest& request, cons
         transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32,
         backgroundOf(surface, frame.background)};
 
+    // Bands painted ahead of the one written wait deflated, a few per cent of their pixels'
+    // memory, so the threads may run well ahead: this thread paints bands too while it waits,
+    // and the others should not stand still until it is done with one.
+    constexpr int kBandsAheadPerThread = 4;
     ReplacingFile file;
     if (!file.open(path, reason) || !file.write(pngFileStart(job.png), reason))
         return false;
@@ -155,7 +159,7 @@ bool writePngPicture(const Surface& surface, const PictureRequest& request, cons
         // Worker 0 is this thread, which paints too while it waits for the next band.
         std::vector<BandPainter> painters(layout->threads);
         std::vector<PngBand> bands(static_cast<size_t>(layout->bands));
-        ChunkedWork work(bands.size(), layout->threads - 1, layout->threads,
+        ChunkedWork work(bands.size(), layout->threads - 1, kBandsAheadPerThread * layout->threads,
                          [&](unsigned worker, size_t band) {
                              bands[band] = job.paint(painters[worker], static_cast<int>(band));
                          });

@@ -92,7 +92,6 @@ private:
     bool cancelled_ = false;
 };
 
-// Drawn by the exporter's writers, of the cells as the exporter crops them.
 // App::writingPicture for as long as it lives, however the writing ends.
 class WritingPicture {
 public:
@@ -105,6 +104,7 @@ private:
     App& app_;
 };
 
+// Drawn by the exporter's writers, of the cells as the exporter crops them.
 void saveDrawnPicture(App& app, PictureFormat format, const std::string& path) {
     PictureRequest request;
     request.format = format;

@@ -9,12 +9,13 @@
 namespace virlo {
 namespace {
 
-struct OutputOption {
+// One of a few words, each naming a value: an option's choices, an output's option, a format.
+template <class Value> struct Choice {
     const char* name;
-    OutputKind kind;
+    Value value;
 };
 
-constexpr OutputOption kOutputOptions[] = {
+constexpr Choice<OutputKind> kOutputOptions[] = {
     {"--text", OutputKind::Text}, {"--html", OutputKind::Html}, {"--bmp", OutputKind::Bmp},
     {"--png", OutputKind::Png},   {"--svg", OutputKind::Svg},   {"--pdf", OutputKind::Pdf},
 };
@@ -26,11 +27,7 @@ bool fail(std::string* reason, const std::string& text) {
 }
 
 // The names -f takes, and the file name endings -o knows its format by.
-struct FormatName {
-    const char* name;
-    OutputKind kind;
-};
-constexpr FormatName kFormatNames[] = {
+constexpr Choice<OutputKind> kFormatNames[] = {
     {"txt", OutputKind::Text}, {"html", OutputKind::Html}, {"htm", OutputKind::Html},
     {"bmp", OutputKind::Bmp},  {"png", OutputKind::Png},   {"svg", OutputKind::Svg},
     {"pdf", OutputKind::Pdf},
@@ -44,9 +41,9 @@ std::string lowered(std::string text) {
 }
 
 std::optional<OutputKind> formatNamed(const std::string& name) {
-    for (const FormatName& f : kFormatNames)
+    for (const Choice<OutputKind>& f : kFormatNames)
         if (lowered(name) == f.name)
-            return f.kind;
+            return f.value;
     return std::nullopt;
 }
 
@@ -124,12 +121,6 @@ bool readZoom(const std::string& value, ExportOptions& options, std::string* rea
     return parseZoom(value, &options.zoom) ||
            fail(reason, "Ugyldig zoom '" + value + "': bruk 1.0, 1.5, 2.0, 2.5 eller 3.0.");
 }
-
-// One of a few words, each naming a value: an option's choices.
-template <class Value> struct Choice {
-    const char* name;
-    Value value;
-};
 
 // "a, b eller c"
 template <class Value, size_t N> std::string namesOf(const Choice<Value> (&choices)[N]) {
@@ -218,8 +209,8 @@ const ValueOption* valueOptionNamed(const std::string& name) {
 } // namespace
 
 const char* outputOptionName(OutputKind kind) {
-    for (const OutputOption& o : kOutputOptions)
-        if (o.kind == kind)
+    for (const Choice<OutputKind>& o : kOutputOptions)
+        if (o.value == kind)
             return o.name;
     return "";
 }
@@ -318,8 +309,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 }
                 continue;
             }
-            const OutputOption* known = nullptr;
-            for (const OutputOption& o : kOutputOptions)
+            const Choice<OutputKind>* known = nullptr;
+            for (const Choice<OutputKind>& o : kOutputOptions)
                 if (arg == o.name)
                     known = &o;
             if (!known) {
@@ -331,9 +322,9 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 fail(reason, arg + " mangler et filnavn.");
                 return std::nullopt;
             }
-            if (refusedStandardOutput(arg, *path, known->kind, reason))
+            if (refusedStandardOutput(arg, *path, known->value, reason))
                 return std::nullopt;
-            options.outputs.push_back({known->kind, *path});
+            options.outputs.push_back({known->value, *path});
             if (valueFollows) {
                 lastTakenBy = arg;
                 lastTaken = *path;

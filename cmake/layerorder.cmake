@@ -10,6 +10,7 @@ set(VIRLO_LAYERS
     board
     files
     export
+    code
     clipboard
     platform/qt
     platform/qtwidgets

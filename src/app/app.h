@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "core/store.h"
@@ -31,6 +33,10 @@ struct App {
         std::function<void()> openMethodEditor; // fresh, for selectedCell or a new method
         std::function<void()> showMethodInfo;   // of the selected method
         std::function<void()> showCellMenu;     // what can be done with the selected cell
+        // A comparison of the plan with code as an HTML page in the method information
+        // window, whose "Merk i brettet" selects the cells given.
+        std::function<void(const std::string& html, const std::vector<int>& cellsToMark)>
+            showComparison;
     } windows;
 
     // The current project file as this program last read or wrote it, so that a save can tell

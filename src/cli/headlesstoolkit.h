@@ -18,6 +18,7 @@ public:
                       MessageButtons buttons) override;
     std::optional<ChosenFile> openFileDialog(const FileType&) override { return std::nullopt; }
     std::optional<ChosenFile> saveFileDialog(const FileType&) override { return std::nullopt; }
+    std::optional<std::string> folderDialog(const std::string&) override { return std::nullopt; }
 
     void setCaption(const std::string& caption) override { caption_ = caption; }
     std::string caption() const override { return caption_; }

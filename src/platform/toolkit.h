@@ -63,6 +63,8 @@ public:
     virtual std::optional<ChosenFile> openFileDialog(const FileType& type) = 0;
     // Empty name box; asks before an existing file is overwritten; the folder must exist.
     virtual std::optional<ChosenFile> saveFileDialog(const FileType& type) = 0;
+    // A folder that exists, chosen under title; its path ends with the folder separator.
+    virtual std::optional<std::string> folderDialog(const std::string& title) = 0;
 
     virtual void setCaption(const std::string& caption) = 0;
     virtual std::string caption() const = 0;

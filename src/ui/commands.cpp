@@ -12,6 +12,7 @@ void connectCommands(MainWindow& window, App& app) {
     connectBoardEvents(window, app);
     connectDialogCommands(window, app);
     connectEditCommands(window, app);
+    connectCodeCommands(window, app);
     connectFindCommands(window, app);
     connectOverview(window, app);
     connectCellMenu(window, app);

@@ -21,6 +21,8 @@ void connectDialogCommands(MainWindow& window, App& app);
 // Undo and redo, which keeps the history from here on, cut, copy, paste, duplicate and select
 // all, each greyed while it cannot act.
 void connectEditCommands(MainWindow& window, App& app);
+// The code menu: skeleton, import, comparison and arranging the board.
+void connectCodeCommands(MainWindow& window, App& app);
 // The find bar and the find items of the view menu.
 void connectFindCommands(MainWindow& window, App& app);
 // The overview of the whole board and its item in the view menu.

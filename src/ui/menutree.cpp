@@ -55,6 +55,13 @@ constexpr MenuEntry kMenuTree[] = {
     {1, "pasteMenu", "&Lim inn", "Ctrl+V", false, "Shift+Ins"},
     {1, "duplicateMenu", "&Dupliser", "Ctrl+D", false},
     {1, "selectAllMenu", "M&erk alle", "Ctrl+A", false, "", true},
+    // The plan beside the code: a skeleton made from it, a plan read from code, the two
+    // compared, and the board laid out by its links.
+    {0, "codemenu", "&Kode", "", false},
+    {1, "skeletonMenu", "Lag &kodeskjelett…", "", false},
+    {1, "importCodeMenu", "&Importer plan fra kode…", "", false},
+    {1, "compareCodeMenu", "&Sammenlign med kode…", "", false},
+    {1, "arrangeBoardMenu", "&Ordne brettet", "", false, "", true},
     // Finding the way on the board.
     {0, "viewmenu", "&Vis", "", false},
     {1, "findMenu", "&Finn metode…", "Ctrl+F", false},

@@ -22,6 +22,7 @@ cmake --install "$build" --prefix "$prefix/usr" >/dev/null
 cd "$prefix/usr"
 test -x bin/virlo || fail "no bin/virlo"
 test -x bin/virlo-export || fail "no bin/virlo-export"
+test -x bin/virlo-import || fail "no bin/virlo-import"
 test -f share/icons/hicolor/scalable/apps/virlo.svg || fail "no icon"
 grep -q 'glob pattern="[*].vlp"' share/mime/packages/virlo.xml || fail "no file type for *.vlp"
 

@@ -20,6 +20,7 @@
 #include "board/redraw/redraw.h"
 #include "board/selection.h"
 #include "board/stylekeys.h"
+#include "core/records.h"
 #include "support/guiapp.h"
 #include "support/testmain.h"
 #include "ui/menutree.h"
@@ -172,6 +173,13 @@ const std::map<std::string, Preparation>& preparations() {
         {"undoMenu", colourA},
         {"redoMenu", colourAndUndo},
         {"pasteMenu", [](Program& p) { p.choose("copyMethodsMenu"); }},
+        // A second cell, above A and used by it: arranging puts it below.
+        {"arrangeBoardMenu",
+         [](Program& p) {
+             test::addCell(p.app(), "B", 80, 0);
+             p.app().store.addLink(makeLinkRecord("A", "B"));
+             redrawAll(p.app());
+         }},
         {"selectAllMenu",
          [](Program& p) {
              test::addCell(p.app(), "B", 80, 20);
@@ -244,6 +252,15 @@ const std::map<std::string, Check>& checks() {
             {"findMenu", opensFindBar},
             {"findNextMenu", opensFindBar},
             {"findPreviousMenu", opensFindBar},
+            {"skeletonMenu", opens("saveFileDialog")},
+            {"importCodeMenu", opens("folderDialog")},
+            {"compareCodeMenu", opens("folderDialog")},
+            {"arrangeBoardMenu",
+             [](Program& p, const Seen&, const Seen&) {
+                 const float aBottom = numberValue(test::cellField(p.app(), 0, "positionY"));
+                 QVERIFY(numberValue(test::cellField(p.app(), 1, "positionY")) > aBottom);
+                 QVERIFY(!p.app().state.isSaved);
+             }},
             {"overviewMenu",
              [](Program&, const Seen& b, const Seen& a) {
                  QVERIFY(!b.overviewShown);

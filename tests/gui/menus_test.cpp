@@ -252,6 +252,26 @@ private slots:
                                     << "M&erk alle"
                                     << "Ctrl+A"
                                     << "toolsmenu";
+        QTest::newRow("code") << "codemenu"
+                              << "&Kode"
+                              << ""
+                              << "";
+        QTest::newRow("skeleton") << "skeletonMenu"
+                                  << "Lag &kodeskjelett…"
+                                  << ""
+                                  << "codemenu";
+        QTest::newRow("import code") << "importCodeMenu"
+                                     << "&Importer plan fra kode…"
+                                     << ""
+                                     << "codemenu";
+        QTest::newRow("compare code") << "compareCodeMenu"
+                                      << "&Sammenlign med kode…"
+                                      << ""
+                                      << "codemenu";
+        QTest::newRow("arrange board") << "arrangeBoardMenu"
+                                       << "&Ordne brettet"
+                                       << ""
+                                       << "codemenu";
         QTest::newRow("view") << "viewmenu"
                               << "&Vis"
                               << ""
@@ -317,7 +337,8 @@ private slots:
         QCOMPARE(shown, expected);
     }
 
-    // Separator bars stand before Angre, Klipp ut, Merk alle and Oversikt only; the dash items are
+    // Separator bars stand before Angre, Klipp ut, Merk alle, Ordne brettet and Oversikt only;
+    // the dash items are
     // ordinary items.
     void separatorsStandBeforeUndoCutAndSelectAll() {
         test::GuiApp gui;
@@ -333,7 +354,8 @@ private slots:
             }
         }
         after.sort();
-        QCOMPARE(after, QStringList({"cutMenu", "overviewMenu", "selectAllMenu", "undoMenu"}));
+        QCOMPARE(after, QStringList({"arrangeBoardMenu", "cutMenu", "overviewMenu", "selectAllMenu",
+                                   "undoMenu"}));
     }
 
     // The letter alone chooses an item of an open menu, so no two items of one menu (nor two

@@ -43,6 +43,15 @@ std::optional<ChosenFile> ScriptedToolkit::saveFileDialog(const FileType& type) 
     return chosen;
 }
 
+std::optional<std::string> ScriptedToolkit::folderDialog(const std::string& title) {
+    folderDialogs.push_back(title);
+    if (folderChoices.empty())
+        return std::nullopt;
+    std::optional<std::string> folder = folderChoices.front();
+    folderChoices.pop_front();
+    return folder;
+}
+
 void ScriptedToolkit::setCaption(const std::string& caption) {
     currentCaption = caption;
     captions.push_back(caption);

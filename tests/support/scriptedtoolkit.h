@@ -28,6 +28,9 @@ public:
     std::deque<std::optional<std::string>> saveChoices;
     // The file type chosen in each save dialog, in order; the first type when it runs out.
     std::deque<int> saveTypeChoices;
+    // Folders chosen in order, each ending with "/"; nullopt is a cancelled dialog.
+    std::deque<std::optional<std::string>> folderChoices;
+    std::vector<std::string> folderDialogs; // their titles
 
     std::vector<ShownMessage> messages;
     std::vector<FileType> openDialogs;
@@ -55,6 +58,7 @@ public:
                       MessageButtons buttons) override;
     std::optional<ChosenFile> openFileDialog(const FileType& type) override;
     std::optional<ChosenFile> saveFileDialog(const FileType& type) override;
+    std::optional<std::string> folderDialog(const std::string& title) override;
 
     void setCaption(const std::string& caption) override;
     std::string caption() const override { return currentCaption; }

@@ -180,6 +180,30 @@ std::optional<ChosenFile> QtToolkit::saveFileDialog(const FileType& type) {
     return runFileDialog(type, true);
 }
 
+std::optional<std::string> QtToolkit::folderDialog(const std::string& title) {
+    QFileDialog dialog;
+    dialog.setObjectName("folderDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    showFileColumnsInDefaultLocale(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (!lastChosenPath_.isEmpty())
+        dialog.setDirectory(QFileInfo(lastChosenPath_).absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString folder = dialog.selectedFiles().first();
+    if (!QFileInfo(folder).isDir())
+        return std::nullopt;
+    lastChosenPath_ = folder + '/';
+    std::string path = folder.toStdString();
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
 void QtToolkit::setCaption(const std::string& caption) {
     if (mainWindow_)
         mainWindow_->setWindowTitle(QString::fromStdString(caption));

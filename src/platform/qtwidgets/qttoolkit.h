@@ -21,6 +21,7 @@ public:
                       MessageButtons buttons) override;
     std::optional<ChosenFile> openFileDialog(const FileType& type) override;
     std::optional<ChosenFile> saveFileDialog(const FileType& type) override;
+    std::optional<std::string> folderDialog(const std::string& title) override;
 
     void setCaption(const std::string& caption) override;
     std::string caption() const override;

@@ -1,0 +1,7 @@
+#include "code/arrangecommand.h"
+
+namespace virlo {
+
+void arrangeBoard(App&) {} // TODO(layout)
+
+} // namespace virlo

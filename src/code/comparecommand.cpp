@@ -1,0 +1,7 @@
+#include "code/comparecommand.h"
+
+namespace virlo {
+
+void comparePlanWithCode(App&) {} // TODO(compare)
+
+} // namespace virlo

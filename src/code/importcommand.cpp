@@ -1,0 +1,7 @@
+#include "code/importcommand.h"
+
+namespace virlo {
+
+void importPlanFromCode(App&) {} // TODO(import)
+
+} // namespace virlo

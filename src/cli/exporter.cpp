@@ -7,8 +7,11 @@
 #include "app/app.h"
 #include "app/settings.h"
 #include "board/view.h"
-#include "cli/headlesstoolkit.h"
+#include "cli/codefolder.h"
+#include "cli/headlessapp.h"
 #include "cli/textoutput.h"
+#include "code/codecomparison.h"
+#include "code/skeleton.h"
 #include "core/cp1252.h"
 #include "core/paths.h"
 #include "core/textfile.h"
@@ -17,9 +20,7 @@
 #include "export/pictureframe.h"
 #include "export/textsummary.h"
 #include "files/projectfile.h"
-#include "platform/qt/qttextmetrics.h"
 #include "platform/qt/surfacepicture.h"
-#include "startup/startup.h"
 
 namespace virlo {
 namespace {
@@ -111,17 +112,32 @@ void zoomTo(App& app, float zoom) {
         zoomOut(app);
 }
 
-bool isText(OutputKind kind) {
-    return kind == OutputKind::Text || kind == OutputKind::Html;
+bool isPicture(OutputKind kind) {
+    return kind == OutputKind::Bmp || kind == OutputKind::Png || kind == OutputKind::Svg ||
+           kind == OutputKind::Pdf;
 }
 
-// Only the pictures read the board: the texts are made from the plan's records alone.
+// Only the pictures read the board: the texts, the skeleton and the comparison are made from
+// the plan's records alone.
 bool needsBoard(const ExportOptions& options) {
     for (const Output& output : options.outputs)
-        if (!isText(output.kind))
+        if (isPicture(output.kind))
             return true;
     return false;
 }
+
+// A text made whole, handed on as one part. The skeleton and the comparison are UTF-8 with LF
+// whatever --encoding says: they are code and a report of code, not the plan's exports.
+bool writeWholeText(App& app, const std::string& path, const std::string& text) {
+    return writeTextOutput(app, path, TextEncoding::Utf8,
+                           [&text](const auto& part) { part(text); });
+}
+
+// The plan against the code, made once for every output that shows it.
+struct PlanAgainstCode {
+    CodeTree tree;
+    CodeComparison comparison;
+};
 
 PictureFormat pictureFormatOf(OutputKind kind) {
     switch (kind) {
@@ -154,19 +170,29 @@ bool writePicture(App& app, const Output& output, const PictureSizing& sizing) {
 } // namespace
 
 int runExport(const ExportOptions& options, const std::string& programPath) {
-    HeadlessToolkit toolkit;
-    QtTextMetrics metrics;
-    App app(toolkit, metrics);
-    // Its own arguments are options, not a plan; its settings are where the program keeps them.
-    startBoard(app, startupEnvironment(programPath, 0, nullptr));
+    HeadlessApp headless(programPath);
+    App& app = headless.app;
     // The redraw engine keeps its caches: without them the 200k plan's board takes two to three
     // times as long to draw for a tenth less memory at most.
     const bool board = needsBoard(options);
-    if (!loadProject(app, toolkit, options.project,
+    if (!loadProject(app, headless.toolkit, options.project,
                      board ? BoardAfterLoad::Drawn : BoardAfterLoad::NotLaidOut))
         return 1;
     if (board)
         zoomTo(app, options.zoom);
+
+    // The code is read before anything is written, so a folder that cannot be read leaves
+    // every output as it was.
+    std::optional<PlanAgainstCode> compared;
+    if (!options.compareFolder.empty()) {
+        std::optional<CodeTree> tree = readCodeFolder(options.compareFolder);
+        if (!tree)
+            return 1;
+        compared.emplace();
+        compared->tree = std::move(*tree);
+        compared->comparison = compareWithCode(app.store, compared->tree);
+    }
+    const std::string skeleton = options.skeleton ? codeSkeleton(app.store, *options.skeleton) : "";
 
     bool allWritten = true;
     for (const Output& output : options.outputs) {
@@ -180,6 +206,17 @@ int runExport(const ExportOptions& options, const std::string& programPath) {
             allWritten &=
                 writeTextOutput(app, output.path, options.encoding,
                                 [&app](const auto& part) { htmlDocumentInParts(app, part); });
+            break;
+        case OutputKind::Skeleton:
+            allWritten &= writeWholeText(app, output.path, skeleton);
+            break;
+        case OutputKind::ComparisonText:
+            allWritten &= writeWholeText(app, output.path,
+                                         comparisonText(compared->comparison, compared->tree));
+            break;
+        case OutputKind::ComparisonHtml:
+            allWritten &= writeWholeText(app, output.path,
+                                         comparisonHtml(app, compared->comparison, compared->tree));
             break;
         default:
             allWritten &= writePicture(app, output, options.picture);

@@ -1,30 +1,19 @@
 #include "cli/exportoptions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <regex>
 
+#include "cli/choices.h"
+
 namespace virlo {
 namespace {
-
-// One of a few words, each naming a value: an option's choices, an output's option, a format.
-template <class Value> struct Choice {
-    const char* name;
-    Value value;
-};
 
 constexpr Choice<OutputKind> kOutputOptions[] = {
     {"--text", OutputKind::Text}, {"--html", OutputKind::Html}, {"--bmp", OutputKind::Bmp},
     {"--png", OutputKind::Png},   {"--svg", OutputKind::Svg},   {"--pdf", OutputKind::Pdf},
 };
-
-bool fail(std::string* reason, const std::string& text) {
-    if (reason)
-        *reason = text;
-    return false;
-}
 
 // The names -f takes, and the file name endings -o knows its format by.
 constexpr Choice<OutputKind> kFormatNames[] = {
@@ -33,12 +22,6 @@ constexpr Choice<OutputKind> kFormatNames[] = {
     {"pdf", OutputKind::Pdf},
 };
 constexpr const char* kFormatList = "txt, html, bmp, png, svg eller pdf";
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::optional<OutputKind> formatNamed(const std::string& name) {
     for (const Choice<OutputKind>& f : kFormatNames)
@@ -58,7 +41,8 @@ std::optional<OutputKind> formatOfName(const std::string& path) {
 
 // Only text goes to standard output; pictures need a file.
 bool mayBeStandardOutput(OutputKind kind) {
-    return kind == OutputKind::Text || kind == OutputKind::Html;
+    return kind != OutputKind::Bmp && kind != OutputKind::Png && kind != OutputKind::Svg &&
+           kind != OutputKind::Pdf;
 }
 
 bool refusedStandardOutput(const std::string& option, const std::string& path, OutputKind kind,
@@ -122,27 +106,6 @@ bool readZoom(const std::string& value, ExportOptions& options, std::string* rea
            fail(reason, "Ugyldig zoom '" + value + "': bruk 1.0, 1.5, 2.0, 2.5 eller 3.0.");
 }
 
-// "a, b eller c"
-template <class Value, size_t N> std::string namesOf(const Choice<Value> (&choices)[N]) {
-    std::string names;
-    for (size_t k = 0; k < N; ++k)
-        names += (k == 0 ? "" : k + 1 == N ? " eller " : ", ") + std::string(choices[k].name);
-    return names;
-}
-
-// The value the word names, in capitals or not; false with the choices named otherwise.
-template <class Value, size_t N>
-bool readChoice(const std::string& word, const Choice<Value> (&choices)[N], const char* what,
-                Value& value, std::string* reason) {
-    for (const Choice<Value>& choice : choices)
-        if (lowered(word) == choice.name) {
-            value = choice.value;
-            return true;
-        }
-    return fail(reason,
-                std::string("Ugyldig ") + what + " '" + word + "': bruk " + namesOf(choices) + ".");
-}
-
 constexpr Choice<TextEncoding> kEncodings[] = {{"windows-1252", TextEncoding::Windows1252},
                                                {"utf-8", TextEncoding::Utf8}};
 constexpr Choice<PictureCrop> kCrops[] = {{"cells", PictureCrop::Cells},
@@ -189,6 +152,19 @@ bool readHeight(const std::string& value, ExportOptions& options, std::string* r
     return readPixels(value, options.picture.fitHeight, "høyde", reason);
 }
 
+bool readSkeleton(const std::string& value, ExportOptions& options, std::string* reason) {
+    options.skeleton = skeletonLanguageNamed(lowered(value));
+    return options.skeleton ||
+           fail(reason, "Ugyldig språk '" + value + "': bruk cpp, python eller java.");
+}
+
+bool readCompareFolder(const std::string& value, ExportOptions& options, std::string* reason) {
+    if (value.empty())
+        return fail(reason, "--compare mangler en mappe med kode.");
+    options.compareFolder = value;
+    return true;
+}
+
 struct ValueOption {
     const char* name;
     ValueReader read;
@@ -196,7 +172,7 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--zoom", readZoom},     {"--encoding", readEncoding},     {"--crop", readCrop},
     {"--scale", readScale},   {"--background", readBackground}, {"--width", readWidth},
-    {"--height", readHeight},
+    {"--height", readHeight}, {"--skeleton", readSkeleton},     {"--compare", readCompareFolder},
 };
 
 const ValueOption* valueOptionNamed(const std::string& name) {
@@ -206,9 +182,83 @@ const ValueOption* valueOptionNamed(const std::string& name) {
     return nullptr;
 }
 
+// An -o output waits for the end of the line to learn what it is: --skeleton and --compare
+// make it theirs wherever they stand.
+struct FileOutput {
+    size_t index; // into the options' outputs
+    std::string option;
+    std::optional<OutputKind> forced; // by -f
+    std::string forcedBy;             // "-f png"
+};
+
+// The comparison is a text or an HTML page, by -f or the file's ending.
+bool resolveComparison(const FileOutput& pending, Output& output, std::string* reason) {
+    const std::optional<OutputKind> kind =
+        pending.forced ? pending.forced : formatOfName(output.path);
+    if (kind == OutputKind::Text || kind == OutputKind::Html) {
+        output.kind =
+            kind == OutputKind::Text ? OutputKind::ComparisonText : OutputKind::ComparisonHtml;
+        return true;
+    }
+    if (pending.forced)
+        return fail(reason, "Sammenligningen med koden skrives som txt eller html: " +
+                                pending.forcedBy + " gjelder ikke den.");
+    return fail(reason, output.path == "-"
+                            ? "Standard ut har ingen filendelse: oppgi formatet til "
+                              "sammenligningen med -f txt eller -f html."
+                            : "Sammenligningen med koden skrives som tekst eller HTML: gi '" +
+                                  output.path +
+                                  "' endelsen .txt, .html eller .htm, eller oppgi formatet med "
+                                  "-f txt eller -f html.");
+}
+
+// What an -o output writes: the skeleton, the comparison, or the format its ending or -f names.
+bool resolveFileOutput(const FileOutput& pending, ExportOptions& options, std::string* reason) {
+    Output& output = options.outputs[pending.index];
+    if (options.skeleton) {
+        if (pending.forced)
+            return fail(reason, pending.forcedBy +
+                                    " gjelder ikke kodeskjelettet: språket gis med --skeleton.");
+        output.kind = OutputKind::Skeleton;
+        return true;
+    }
+    if (!options.compareFolder.empty())
+        return resolveComparison(pending, output, reason);
+    const std::optional<OutputKind> kind =
+        pending.forced ? pending.forced : formatOfName(output.path);
+    if (!kind)
+        return fail(reason, output.path == "-"
+                                ? "Standard ut har ingen filendelse: oppgi formatet med -f."
+                                : "Formatet til '" + output.path +
+                                      "' kan ikke ses av filendelsen: bruk .txt, .html, "
+                                      ".htm, .bmp, .png, .svg eller .pdf, eller oppgi "
+                                      "formatet med -f.");
+    output.kind = *kind;
+    return !refusedStandardOutput(pending.option, output.path, *kind, reason);
+}
+
+// The skeleton and the comparison are written by -o, and by nothing else.
+bool checkCodeOutputs(const ExportOptions& options, const std::vector<FileOutput>& fileOutputs,
+                      std::string* reason) {
+    if (options.skeleton && !options.compareFolder.empty())
+        return fail(reason, "--skeleton og --compare kan ikke brukes sammen: -o skriver enten "
+                            "kodeskjelettet eller sammenligningen. Kjør dem hver for seg.");
+    const char* given = options.skeleton                 ? "--skeleton"
+                        : !options.compareFolder.empty() ? "--compare"
+                                                         : nullptr;
+    if (given && fileOutputs.empty())
+        return fail(reason, std::string(given) + " skriver til filen -o oppgir, og ingen -o er "
+                                                 "oppgitt. Se virlo-export --help.");
+    return true;
+}
+
 } // namespace
 
 const char* outputOptionName(OutputKind kind) {
+    if (kind == OutputKind::Skeleton)
+        return "--skeleton";
+    if (kind == OutputKind::ComparisonText || kind == OutputKind::ComparisonHtml)
+        return "--compare";
     for (const Choice<OutputKind>& o : kOutputOptions)
         if (o.value == kind)
             return o.name;
@@ -226,6 +276,7 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
     std::optional<OutputKind> forced;
     std::string forcedBy;
     bool forcedUsed = true;
+    std::vector<FileOutput> fileOutputs;
     bool optionsEnded = false;
     bool scaled = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -289,19 +340,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                     fail(reason, arg + " mangler et filnavn.");
                     return std::nullopt;
                 }
-                const std::optional<OutputKind> kind = forced ? forced : formatOfName(*path);
-                if (!kind) {
-                    fail(reason, *path == "-"
-                                     ? "Standard ut har ingen filendelse: oppgi formatet med -f."
-                                     : "Formatet til '" + *path +
-                                           "' kan ikke ses av filendelsen: bruk .txt, .html, "
-                                           ".htm, .bmp, .png, .svg eller .pdf, eller oppgi "
-                                           "formatet med -f.");
-                    return std::nullopt;
-                }
-                if (refusedStandardOutput(arg, *path, *kind, reason))
-                    return std::nullopt;
-                options.outputs.push_back({*kind, *path});
+                fileOutputs.push_back({options.outputs.size(), arg, forced, forcedBy});
+                options.outputs.push_back({OutputKind::Text, *path});
                 forcedUsed = true;
                 if (valueFollows) {
                     lastTakenBy = arg;
@@ -343,6 +383,11 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                      "en skala eller en størrelse.");
         return std::nullopt;
     }
+    if (!checkCodeOutputs(options, fileOutputs, reason))
+        return std::nullopt;
+    for (const FileOutput& pending : fileOutputs)
+        if (!resolveFileOutput(pending, options, reason))
+            return std::nullopt;
     if (!forcedUsed) {
         fail(reason, forcedBy + " gjelder -o-utdata som kommer etter det, og ingen gjør det.");
         return std::nullopt;
@@ -387,6 +432,14 @@ std::string exportUsage() {
            "               (standard, linjer slutter med CR LF) eller utf-8 (linjer\n"
            "               slutter med LF)\n"
            "  --zoom Z     zoom 1.0, 1.5, 2.0, 2.5 eller 3.0 (standard 2.0)\n"
+           "\n"
+           "Planen og koden (-o skriver da dette, de andre utdataene som ellers):\n"
+           "  --skeleton cpp|python|java\n"
+           "               et kodeskjelett av planen med én funksjon per metode,\n"
+           "               i UTF-8 med LF\n"
+           "  --compare MAPPE\n"
+           "               planen sammenlignet med koden i MAPPE, som tekst (.txt) eller\n"
+           "               HTML (.html, .htm)\n"
            "\n"
            "For PNG, SVG og PDF:\n"
            "  --crop cells|board\n"

@@ -1,5 +1,6 @@
 #include "cli/headlesstoolkit.h"
 
+#include <QCoreApplication>
 #include <iostream>
 
 #include "app/windowsize.h"
@@ -10,7 +11,8 @@
 namespace virlo {
 
 void printError(const std::string& text) {
-    std::cerr << "virlo-export: " << text << '\n';
+    // The tool's name as Qt took it from its command line: virlo-export or virlo-import.
+    std::cerr << QCoreApplication::applicationName().toStdString() << ": " << text << '\n';
 }
 
 Answer HeadlessToolkit::messageBox(const std::string& text, const std::string&, MessageIcon,

@@ -66,7 +66,7 @@ private:
     int messagesShown_ = 0;
 };
 
-// "virlo-export: " and the text on standard error.
+// The tool's name ("virlo-export: ") and the text on standard error.
 void printError(const std::string& text);
 
 } // namespace virlo

@@ -1,0 +1,35 @@
+#include "cli/importer.h"
+
+#include <iostream>
+
+#include "cli/codefolder.h"
+#include "cli/headlessapp.h"
+#include "code/planfromcode.h"
+#include "core/paths.h"
+#include "files/projectfile.h"
+
+namespace virlo {
+
+int runImport(const ImportOptions& options, const std::string& programPath) {
+    const std::optional<CodeTree> tree = readCodeFolder(options.folder, options.languages);
+    if (!tree)
+        return 1;
+    // A folder without code is far more often a slip of the keyboard than a wish for an empty
+    // plan, and the plan written would replace the one at -o.
+    if (tree->counts.filesRead == 0) {
+        printError("Mappen '" + options.folder +
+                   "' har ingen kildefiler i C, C++, Python eller Java" +
+                   (options.languages.empty() ? "" : " i språkene --lang oppgir") +
+                   "; ingen plan ble skrevet.");
+        return 1;
+    }
+    HeadlessApp headless(programPath);
+    const ImportReport report = putCodeTreeInPlan(headless.app, *tree);
+    std::cerr << importReportText(report);
+    // The program's own writer, which replaces the file only once the new one is whole.
+    if (!writeProjectFile(headless.app, fileNameOf(options.output), directoryOf(options.output)))
+        return 1;
+    return 0;
+}
+
+} // namespace virlo

@@ -1,0 +1,123 @@
+#include "cli/importoptions.h"
+
+#include "cli/choices.h"
+
+namespace virlo {
+namespace {
+
+constexpr Choice<CodeLanguage> kLanguages[] = {{"c", CodeLanguage::C},
+                                               {"cpp", CodeLanguage::Cpp},
+                                               {"python", CodeLanguage::Python},
+                                               {"java", CodeLanguage::Java}};
+
+// "c,cpp": every name one of the four, none left empty.
+bool readLanguages(const std::string& list, std::vector<CodeLanguage>& languages,
+                   std::string* reason) {
+    if (list.empty())
+        return fail(reason, "--lang mangler språk: bruk " + namesOf(kLanguages) +
+                                ", flere skilt med komma.");
+    languages.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma - start);
+        CodeLanguage language{};
+        if (!readChoice(name, kLanguages, "språk", language, reason))
+            return false;
+        languages.push_back(language);
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+
+} // namespace
+
+std::optional<ImportOptions> parseImportOptions(const std::vector<std::string>& args,
+                                                std::string* reason) {
+    ImportOptions options;
+    bool folderGiven = false;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            options.help = true;
+            return options;
+        }
+        if (!optionsEnded && (arg == "--version" || arg == "-V")) {
+            options.version = true;
+            return options;
+        }
+        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            // "--lang=c,cpp" as well as "--lang c,cpp".
+            std::optional<std::string> value;
+            if (const size_t eq = arg.find('='); eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+            const bool isOutput = arg == "-o" || arg == "--output";
+            if (!isOutput && arg != "--lang") {
+                fail(reason, "Ukjent valg '" + args[i] + "'. Se virlo-import --help.");
+                return std::nullopt;
+            }
+            if (!value && i + 1 < args.size())
+                value = args[++i];
+            if (isOutput && (!value || value->empty())) {
+                fail(reason, arg + " mangler et filnavn for planen.");
+                return std::nullopt;
+            }
+            if (isOutput && *value == "-") {
+                fail(reason, "Planen kan ikke skrives til standard ut; oppgi et filnavn.");
+                return std::nullopt;
+            }
+            if (isOutput)
+                options.output = *value;
+            else if (!readLanguages(value.value_or(""), options.languages, reason))
+                return std::nullopt;
+            continue;
+        }
+        if (folderGiven) {
+            fail(reason, "Bare én mappe kan oppgis.");
+            return std::nullopt;
+        }
+        if (arg.empty()) {
+            fail(reason, "Mappen med kode har et tomt navn.");
+            return std::nullopt;
+        }
+        options.folder = arg;
+        folderGiven = true;
+    }
+    if (!folderGiven) {
+        fail(reason, "Ingen mappe med kode oppgitt. Se virlo-import --help.");
+        return std::nullopt;
+    }
+    if (options.output.empty()) {
+        fail(reason, "Ingen plan å skrive: oppgi den med -o PLAN.vlp.");
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string importUsage() {
+    return "Bruk: virlo-import [valg] MAPPE -o PLAN.vlp\n"
+           "\n"
+           "Lager en Virlo-plan av koden i MAPPE uten å åpne et vindu: én metode per\n"
+           "funksjon, én kobling per kall mellom dem, og brettet ordnet etter koblingene.\n"
+           "Hva som ble lest og hva som ble hoppet over, skrives på standard feil.\n"
+           "\n"
+           "  -o, --output FIL\n"
+           "               planen som skrives; en fil som finnes, erstattes bare når\n"
+           "               den nye er skrevet helt, og den gamle blir liggende som FIL~\n"
+           "  --lang SPRÅK[,SPRÅK...]\n"
+           "               bare disse språkene: c, cpp, python og java (standard alle)\n"
+           "  -h, --help   denne teksten\n"
+           "  -V, --version\n"
+           "               programmets versjon\n"
+           "  --           slutt på valgene: det som følger er mappen\n";
+}
+
+} // namespace virlo

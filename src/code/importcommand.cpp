@@ -1,7 +1,87 @@
 #include "code/importcommand.h"
 
-namespace virlo {
+#include "app/app.h"
+#include "code/codereader.h"
+#include "code/planfromcode.h"
+#include "files/projectcommands.h"
+#include "files/recovery.h"
 
-void importPlanFromCode(App&) {} // TODO(import)
+namespace virlo {
+namespace {
+
+constexpr const char* kTitle = "Importer plan fra kode";
+constexpr const char* kReplaceQuestion =
+    "Du har gjort endringer siden du sist lagret. Vil du lagre før du starter på nytt?";
+
+// The question a new project asks before it replaces unsaved changes; true when the import may
+// go on. A save that fails stops it: the plan would be lost with the user believing it saved.
+bool mayReplacePlan(App& app) {
+    if (app.state.isSaved)
+        return true;
+    const Answer answer = app.toolkit.messageBox(
+        kReplaceQuestion, "Advarsel", MessageIcon::Exclamation, MessageButtons::YesNoCancel);
+    if (answer == Answer::Yes)
+        return saveProject_Click(app) != SaveOutcome::Failed;
+    return answer == Answer::No;
+}
+
+// The code under folder, read with its progress shown and "Avbryt" at hand; nullopt when it
+// was cancelled or could not be read (said then).
+std::optional<CodeTree> readWithProgress(App& app, const std::string& folder) {
+    Toolkit& toolkit = app.toolkit;
+    CodeReadOptions options;
+    options.progress = [&toolkit](std::int64_t done, std::int64_t total) {
+        toolkit.progress(done, total);
+    };
+    options.cancelled = [&toolkit] {
+        toolkit.processPendingEvents();
+        return toolkit.progressCancelled();
+    };
+    std::string reason;
+    toolkit.beginCancellableProgress("Leser koden …");
+    std::optional<CodeTree> tree = readCodeTree(folder, options, &reason);
+    // "Avbryt" pressed after the last question still means the old plan stays.
+    const bool cancelled = toolkit.progressCancelled();
+    toolkit.endProgress();
+    if (cancelled)
+        return std::nullopt;
+    if (!tree && !reason.empty())
+        toolkit.messageBox("Mappen «" + folder + "» kan ikke leses.\n" + reason, "",
+                           MessageIcon::Critical, MessageButtons::Ok);
+    return tree;
+}
+
+// Nothing to make a plan of: said, and the plan on the board stays.
+bool holdsDefinitions(App& app, const CodeTree& tree) {
+    std::string refusal;
+    if (tree.counts.filesRead == 0)
+        refusal = "Mappen «" + tree.folder + "» har ingen kildefiler i C, C++, Python eller Java.";
+    else if (tree.definitions.empty())
+        refusal = "Kildefilene i mappen «" + tree.folder + "» har ingen funksjoner eller metoder.";
+    if (refusal.empty())
+        return true;
+    app.toolkit.messageBox(refusal, "", MessageIcon::Exclamation, MessageButtons::Ok);
+    return false;
+}
+
+} // namespace
+
+void importPlanFromCode(App& app) {
+    const std::optional<std::string> folder = app.toolkit.folderDialog(kTitle);
+    if (!folder || folder->empty())
+        return;
+    if (!mayReplacePlan(app))
+        return;
+    // Read in full before anything of the plan on the board is touched.
+    const std::optional<CodeTree> tree = readWithProgress(app, *folder);
+    if (!tree || !holdsDefinitions(app, *tree))
+        return;
+    const ImportReport report = putCodeTreeInPlan(app, *tree);
+    // The plan that was on the board is given up; the new one is copied afresh when due.
+    removeRecoveryCopy();
+    app.toolkit.messageBox("Planen er laget av koden i «" + tree->folder + "».\n\n" +
+                               importReportText(report),
+                           kTitle, MessageIcon::None, MessageButtons::Ok);
+}
 
 } // namespace virlo

@@ -1,15 +1,239 @@
 #include "code/planfromcode.h"
 
-namespace virlo {
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
-ImportReport putCodeTreeInPlan(App&, const CodeTree& tree) {
-    ImportReport report;
-    report.counts = tree.counts;
-    return report; // TODO(import)
+#include "app/app.h"
+#include "app/settings.h"
+#include "board/redraw/redraw.h"
+#include "board/stylekeys.h"
+#include "board/view.h"
+#include "code/boardarrangement.h"
+#include "code/callresolution.h"
+#include "code/tagsafetext.h"
+#include "core/filetags.h"
+#include "core/numbers.h"
+#include "core/records.h"
+
+namespace virlo {
+namespace {
+
+// The tags that would cut a name or a summary short, and those that would cut a procedure.
+constexpr unsigned kRecordTextTags = kElementMark | kHeaderTag | kRecordTag;
+constexpr unsigned kProcedureTags = kElementMark;
+
+// Each definition's method name: its qualified name and parameters, the later ones of a name
+// taken numbered " (2)", " (3)" … after the whole name, as pasted methods are.
+std::vector<std::string> methodNamesOf(const CodeTree& tree) {
+    std::vector<std::string> names;
+    names.reserve(tree.definitions.size());
+    std::unordered_set<std::string> taken;
+    std::unordered_map<std::string, int> lastNumber;
+    for (const CodeDefinition& d : tree.definitions) {
+        std::string name = withFileTagsBroken(d.qualifiedName + d.parameters, kRecordTextTags);
+        if (!taken.insert(name).second) {
+            // A numbered name may be taken too, by a definition of that very name.
+            int& number = lastNumber.try_emplace(name, 1).first->second;
+            std::string numbered;
+            do
+                numbered = name + " (" + std::to_string(++number) + ")";
+            while (!taken.insert(numbered).second);
+            name = std::move(numbered);
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
-std::string importReportText(const ImportReport&) {
-    return {}; // TODO(import)
+// Line ends as the editor keeps them: CR LF.
+std::string withEditorLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\r' || text[k] == '\n') {
+            out += "\r\n";
+            if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')
+                ++k;
+        } else {
+            out += text[k];
+        }
+    }
+    return out;
+}
+
+// The summary stands on one line in the cell and in the editor's one-line field.
+std::string oneLine(std::string_view text) {
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        const bool white = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (white) {
+            space = !out.empty();
+            continue;
+        }
+        if (space)
+            out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+// The whole comment, then where the definition stands.
+std::string procedureOf(const CodeDefinition& d) {
+    std::string procedure = withEditorLineEnds(d.comment);
+    while (procedure.ends_with("\r\n"))
+        procedure.resize(procedure.size() - 2);
+    if (!procedure.empty())
+        procedure += "\r\n";
+    procedure += "Definert i " + d.file + ", linje " + std::to_string(d.line) + ".";
+    return withFileTagsBroken(std::move(procedure), kProcedureTags);
+}
+
+// The nine cell colours the digit keys give, in their order.
+std::vector<std::int32_t> cellColours() {
+    std::vector<std::int32_t> colours;
+    for (const StyleKey& key : styleKeys())
+        if (!key.ctrl)
+            colours.push_back(key.value);
+    return colours;
+}
+
+// One colour per file, in the order the files come, cycling.
+std::vector<std::int32_t> coloursOf(const CodeTree& tree) {
+    const std::vector<std::int32_t> palette = cellColours();
+    std::unordered_map<std::string_view, std::int32_t> colourOfFile;
+    std::vector<std::int32_t> colours;
+    colours.reserve(tree.definitions.size());
+    for (const CodeDefinition& d : tree.definitions) {
+        auto [at, added] = colourOfFile.try_emplace(d.file, 0);
+        if (added)
+            at->second = palette[(colourOfFile.size() - 1) % palette.size()];
+        colours.push_back(at->second);
+    }
+    return colours;
+}
+
+// "/work/kode/bank/" gives "bank".
+std::string lastFolderName(std::string_view folder) {
+    while (folder.size() > 1 && folder.ends_with('/'))
+        folder.remove_suffix(1);
+    const size_t slash = folder.rfind('/');
+    return std::string(
+        slash == std::string_view::npos || folder.size() == 1 ? folder : folder.substr(slash + 1));
+}
+
+// The plain state a new project starts in, as "Ny" leaves it.
+void startNewPlan(App& app, const CodeTree& tree) {
+    State& s = app.state;
+    Store& store = app.store;
+    store.clearLists();
+    store.clearLongDescriptions();
+    resetBoardLook(app);
+    readConfig(app);
+    s.crlfTab = kCrlfTab;
+    s.currentFileName.clear();
+    s.currentFileFolder.clear();
+    app.currentFileStamp = {};
+    store.projectName = withFileTagsBroken(lastFolderName(tree.folder), kRecordTextTags);
+    store.projectDescription =
+        withFileTagsBroken("Lest fra koden i " + tree.folder, kRecordTextTags);
+    app.toolkit.setCaption("Virlo");
+    fitBoardToWindow(app);
+    app.canvas.move(0, 0);
+}
+
+// Rows and columns as near a square as they come, each place as wide and as tall as the widest
+// cell: the board is readable even where the layout by links cannot be made.
+std::vector<CellPosition> gridPositions(const App& app, int cells) {
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(cells))));
+    const float pitch = app.state.maximumCellWidth + 10;
+    std::vector<CellPosition> positions;
+    positions.reserve(static_cast<size_t>(cells));
+    for (int i = 0; i < cells; ++i)
+        positions.push_back(
+            {static_cast<float>(i % columns) * pitch, static_cast<float>(i / columns) * pitch});
+    return positions;
+}
+
+} // namespace
+
+ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree) {
+    ImportReport report;
+    report.counts = tree.counts;
+    const ResolvedCalls resolved = resolveCalls(tree);
+    report.unresolvedCalls = resolved.unresolved;
+    report.ambiguousCalls = resolved.ambiguous;
+    const std::vector<std::string> names = methodNamesOf(tree);
+    const std::vector<std::int32_t> colours = coloursOf(tree);
+
+    startNewPlan(app, tree);
+    Store& store = app.store;
+    std::vector<std::string> summaries;
+    summaries.reserve(tree.definitions.size());
+    for (size_t k = 0; k < tree.definitions.size(); ++k) {
+        const CodeDefinition& d = tree.definitions[k];
+        summaries.push_back(withFileTagsBroken(oneLine(d.summary), kRecordTextTags));
+        store.addMethod(makeItemRecord({numberText(0), numberText(0), names[k], summaries[k],
+                                        numberText(colours[k]), numberText(0)}),
+                        procedureOf(d));
+    }
+    report.methods = store.itemList.count();
+
+    // Marks the targets already linked from the definition at hand, so each is linked once.
+    std::vector<int> linkedFrom(tree.definitions.size(), -1);
+    const int definitions = static_cast<int>(tree.definitions.size());
+    for (int k = 0; k < definitions && k < static_cast<int>(resolved.calls.size()); ++k)
+        for (const ResolvedCall& call : resolved.calls[static_cast<size_t>(k)]) {
+            const int target = call.target;
+            // The board refuses a link of a method to itself.
+            if (target < 0 || target >= definitions || target == k ||
+                linkedFrom[static_cast<size_t>(target)] == k)
+                continue;
+            linkedFrom[static_cast<size_t>(target)] = k;
+            store.addLoadedLink(
+                makeLinkRecord(names[static_cast<size_t>(k)], names[static_cast<size_t>(target)]));
+        }
+    report.links = store.linkList.count();
+
+    std::optional<std::vector<CellPosition>> positions = arrangedPositions(app);
+    if (!positions || positions->size() != tree.definitions.size())
+        positions = gridPositions(app, definitions);
+    for (size_t k = 0; k < tree.definitions.size(); ++k) {
+        const CellPosition& at = (*positions)[k];
+        if (at.x == 0 && at.y == 0)
+            continue;
+        store.itemList.replace(
+            static_cast<int>(k),
+            makeItemRecord({numberText(at.x), numberText(at.y), names[k], summaries[k],
+                            numberText(colours[k]), numberText(0)}));
+    }
+    compressBoard(app);
+    redrawAll(app);
+    // Made, not read from a file: closing asks to save it.
+    app.state.markModified();
+    return report;
+}
+
+std::string importReportText(const ImportReport& report) {
+    const CodeReadCounts& c = report.counts;
+    const std::pair<const char*, std::int64_t> lines[] = {
+        {"Filer lest", c.filesRead},
+        {"Linjer lest", c.lines},
+        {"Metoder", report.methods},
+        {"Bruk (lenker)", report.links},
+        {"Filer med syntaksfeil", c.filesWithErrors},
+        {"Binære filer hoppet over", c.binarySkipped},
+        {"Filer som ikke kunne leses", c.unreadableSkipped},
+        {"Lenker ut av mappen hoppet over", c.outsideLinksSkipped},
+        {"Kall som ikke ble funnet", report.unresolvedCalls},
+        {"Tvetydige kall", report.ambiguousCalls},
+    };
+    std::string text;
+    for (const auto& [label, count] : lines)
+        text += std::string(label) + ": " + std::to_string(count) + "\n";
+    return text;
 }
 
 } // namespace virlo

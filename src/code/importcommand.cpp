@@ -76,7 +76,10 @@ void importPlanFromCode(App& app) {
     const std::optional<CodeTree> tree = readWithProgress(app, *folder);
     if (!tree || !holdsDefinitions(app, *tree))
         return;
+    // Laying out and drawing a big plan takes a while too, with nothing left to cancel.
+    app.toolkit.beginProgress("Lager planen …");
     const ImportReport report = putCodeTreeInPlan(app, *tree);
+    app.toolkit.endProgress();
     // The plan that was on the board is given up; the new one is copied afresh when due.
     removeRecoveryCopy();
     app.toolkit.messageBox("Planen er laget av koden i «" + tree->folder + "».\n\n" +

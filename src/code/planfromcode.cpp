@@ -197,7 +197,11 @@ ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree) {
         }
     report.links = store.linkList.count();
 
-    std::optional<std::vector<CellPosition>> positions = arrangedPositions(app);
+    ArrangeOptions layout;
+    layout.progress = [&app](std::int64_t done, std::int64_t total) {
+        app.toolkit.progress(done, total);
+    };
+    std::optional<std::vector<CellPosition>> positions = arrangedPositions(app, layout);
     if (!positions || positions->size() != tree.definitions.size())
         positions = gridPositions(app, definitions);
     for (size_t k = 0; k < tree.definitions.size(); ++k) {

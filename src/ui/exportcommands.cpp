@@ -20,6 +20,9 @@ void connectExportCommands(MainWindow& window, App& app) {
     // The information window belongs to the App: the action key reaches it through the hook.
     auto info = std::make_shared<MethodInfoWindow>(app, &window);
     app.windows.showMethodInfo = [info] { info->showMethodInfo(); };
+    app.windows.showComparison = [info](const std::string& html, const std::vector<int>& cells) {
+        info->showComparison(html, cells);
+    };
     window.setCommand("cellInfoMenu", [&app] { app.windows.showMethodInfo(); });
 }
 

@@ -3,9 +3,13 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <algorithm>
 #include <cmath>
 
 #include "app/app.h"
+#include "board/hittest.h"
+#include "board/selection.h"
+#include "board/viewport.h"
 #include "core/textfile.h"
 #include "export/methodinfo.h"
 #include "platform/qtwidgets/secondarywindow.h"
@@ -45,6 +49,15 @@ MethodInfoForm::MethodInfoForm(App& app)
     command1_->resize(pixelsOf(kInfoButtonWidth, dpi), pixelsOf(kInfoButtonHeight, dpi));
     connect(command1_, &QPushButton::clicked, this, &MethodInfoForm::Command1_Click);
 
+    markInBoard_ = new QPushButton(QStringLiteral("Merk i brettet"), this);
+    markInBoard_->setObjectName("markInBoard");
+    markInBoard_->setAutoDefault(false);
+    markInBoard_->resize(
+        std::max(pixelsOf(kInfoButtonWidth, dpi), markInBoard_->sizeHint().width()),
+        pixelsOf(kInfoButtonHeight, dpi));
+    markInBoard_->hide();
+    connect(markInBoard_, &QPushButton::clicked, this, &MethodInfoForm::markInBoard_Click);
+
     resize(pixelsOf(kInfoWidthTwips, dpi), pixelsOf(kInfoHeightTwips, dpi));
 }
 
@@ -62,16 +75,30 @@ bool MethodInfoForm::showPage(const std::string& path) {
         return false;
     }
     pagePath_ = path;
+    cellsToMark_.clear();
+    markInBoard_->hide();
+    layOut();
     // The page declares no character set; it is Windows-1252, decoded above.
     methodInfoBox_->setHtml(QString::fromStdString(*page));
     command1_->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
+void MethodInfoForm::showComparison(const std::string& html, const std::vector<int>& cellsToMark) {
+    releasePage();
+    cellsToMark_ = cellsToMark;
+    markInBoard_->setEnabled(!cellsToMark_.empty());
+    markInBoard_->show();
+    layOut();
+    methodInfoBox_->setHtml(QString::fromStdString(html));
+    command1_->setFocus(Qt::OtherFocusReason);
+}
+
 void MethodInfoForm::releasePage() {
+    methodInfoBox_->clear();
+    cellsToMark_.clear();
     if (pagePath_.empty())
         return;
-    methodInfoBox_->clear();
     removeMethodInfoPage(pagePath_);
     pagePath_.clear();
 }
@@ -85,6 +112,17 @@ void MethodInfoForm::Command1_Click() {
     hide();
     move(place);
     releasePage();
+}
+
+void MethodInfoForm::markInBoard_Click() {
+    const std::vector<int> cells = std::move(cellsToMark_);
+    Command1_Click();
+    if (cells.empty())
+        return;
+    // The first missing method is the current one, shown whole.
+    selectCells(app_, cells, cells.front());
+    if (app_.state.selectedCell != -1)
+        bringIntoView(app_, drawnCellBox(app_, app_.state.selectedCell));
 }
 
 void MethodInfoForm::closeEvent(QCloseEvent* event) {
@@ -107,7 +145,17 @@ void MethodInfoForm::layOut() {
     const QSize frame = frameGeometry().size() - geometry().size();
     const MethodInfoLayout l = methodInfoLayout(twipsOf(width() + frame.width(), dpi),
                                                 twipsOf(height() + frame.height(), dpi));
-    command1_->move(pixelsOf(l.buttonLeft, dpi), pixelsOf(l.buttonTop, dpi));
+    const int top = pixelsOf(l.buttonTop, dpi);
+    if (markInBoard_->isHidden()) {
+        command1_->move(pixelsOf(l.buttonLeft, dpi), top);
+    } else {
+        // The two buttons side by side, centred together where OK alone stands.
+        const int gap = pixelsOf(kInfoViewMargin, dpi);
+        const int both = command1_->width() + gap + markInBoard_->width();
+        const int left = pixelsOf(l.buttonLeft + kInfoButtonWidth / 2, dpi) - both / 2;
+        command1_->move(left, top);
+        markInBoard_->move(left + command1_->width() + gap, top);
+    }
     methodInfoBox_->resize(pixelsOf(l.viewWidth, dpi), pixelsOf(l.viewHeight, dpi));
 }
 
@@ -133,6 +181,18 @@ void MethodInfoWindow::showMethodInfo() {
         app_.toolkit.focusMainWindow();
         return;
     }
+    MethodInfoForm* form = shownForm();
+    if (!form->showPage(*path))
+        form->Command1_Click();
+}
+
+void MethodInfoWindow::showComparison(const std::string& html,
+                                      const std::vector<int>& cellsToMark) {
+    app_.toolkit.setMainWindowEnabled(false);
+    shownForm()->showComparison(html, cellsToMark);
+}
+
+MethodInfoForm* MethodInfoWindow::shownForm() {
     if (!form_) {
         form_ = new MethodInfoForm(app_);
         tieToMainWindow(form_, mainWindow_);
@@ -140,8 +200,7 @@ void MethodInfoWindow::showMethodInfo() {
     form_->show();
     form_->raise();
     form_->activateWindow();
-    if (!form_->showPage(*path))
-        form_->Command1_Click();
+    return form_;
 }
 
 } // namespace virlo

@@ -1,0 +1,73 @@
+#include "code/planmethodname.h"
+
+namespace virlo {
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The "(" at open up to the ")" that closes it, or to the end when none does.
+std::string_view parenthesisedAt(std::string_view text, size_t open) {
+    int depth = 0;
+    for (size_t k = open; k < text.size(); ++k) {
+        if (text[k] == '(')
+            ++depth;
+        else if (text[k] == ')' && --depth == 0)
+            return text.substr(open, k - open + 1);
+    }
+    return text.substr(open);
+}
+
+} // namespace
+
+PlanMethodName planMethodName(std::string_view methodName) {
+    const size_t open = methodName.find('(');
+    if (open == std::string_view::npos)
+        return {std::string(trimmed(methodName)), "()"};
+    // What follows the list ("main() (2)", as twin names are told apart) is not part of it.
+    return {std::string(trimmed(methodName.substr(0, open))),
+            comparableForm(parenthesisedAt(methodName, open))};
+}
+
+std::string comparableForm(std::string_view parameters) {
+    std::string out;
+    out.reserve(parameters.size());
+    bool spacePending = false;
+    for (char c : parameters) {
+        if (isSpace(c)) {
+            spacePending = true;
+            continue;
+        }
+        if (spacePending && !out.empty() && out.back() != '(' && c != ')')
+            out += ' ';
+        spacePending = false;
+        out += c;
+    }
+    return out;
+}
+
+bool isQualifiedName(std::string_view name) {
+    return name.find("::") != std::string_view::npos || name.find('.') != std::string_view::npos;
+}
+
+std::string_view lastNamePart(std::string_view name) {
+    const size_t colons = name.rfind("::");
+    const size_t dot = name.rfind('.');
+    size_t start = 0;
+    if (colons != std::string_view::npos)
+        start = colons + 2;
+    if (dot != std::string_view::npos && dot + 1 > start)
+        start = dot + 1;
+    return name.substr(start);
+}
+
+} // namespace virlo

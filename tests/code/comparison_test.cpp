@@ -1,9 +1,12 @@
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTest>
 
 #include "code/codecomparison.h"
 #include "code/comparecommand.h"
 #include "export/exportfixture.h"
+#include "files/projectfixtures.h"
 #include "support/testmain.h"
 
 using namespace virlo;
@@ -65,6 +68,68 @@ void planOf(test::ExportApp& t, const QStringList& cells, const QStringList& lin
 class ComparisonTest : public QObject {
     Q_OBJECT
 private slots:
+    // The command's ways out before a comparison is shown, and the one that shows it.
+    void command_data() {
+        QTest::addColumn<QString>("folder"); // "" for a cancelled dialog
+        QTest::addColumn<bool>("cancelReading");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("dialog cancelled") << "" << false << "" << false;
+        QTest::newRow("folder gone") << "borte/" << false << "Mappen «%1» kan ikke leses." << false;
+        QTest::newRow("no sources")
+            << "tom/" << false << "Mappen «%1» har ingen kildefiler i C, C++, Python eller Java."
+            << false;
+        QTest::newRow("reading cancelled") << "kode/" << true << "" << false;
+        QTest::newRow("compared") << "kode/" << false << "" << true;
+    }
+    void command() {
+        QFETCH(QString, folder);
+        QFETCH(bool, cancelReading);
+        QFETCH(QString, message);
+        QFETCH(bool, shown);
+        test::ExportApp t;
+        QVERIFY(QDir(QString::fromStdString(t.folder())).mkpath("tom"));
+        QVERIFY(QDir(QString::fromStdString(t.folder())).mkpath("kode"));
+        test::writeBytes(t.folder() + "kode/bank.py",
+                         "def innskudd(konto, belop):\n    return rente(konto)\n\n"
+                         "def rente(konto):\n    return 0\n");
+        t.method("innskudd(konto, belop)");
+        t.method("uttak");
+        t.method("rente(konto)");
+        t.link("innskudd(konto, belop)", "rente(konto)");
+        const std::string path = folder.isEmpty() ? "" : t.folder() + folder.toStdString();
+        t.toolkit.folderChoices.push_back(path.empty() ? std::nullopt
+                                                       : std::optional<std::string>(path));
+        t.toolkit.cancelPressed = cancelReading;
+        std::vector<std::pair<std::string, std::vector<int>>> shows;
+        t.a().windows.showComparison = [&shows](const std::string& html,
+                                                const std::vector<int>& cells) {
+            shows.emplace_back(html, cells);
+        };
+
+        comparePlanWithCode(t.a());
+
+        QCOMPARE(t.toolkit.folderDialogs, std::vector<std::string>{"Sammenlign med kode"});
+        QCOMPARE(t.toolkit.progressOpen, 0);
+        if (!folder.isEmpty())
+            QCOMPARE(t.toolkit.progressCalls.front(), "begin Leser koden … [Avbryt]");
+        if (message.isEmpty()) {
+            QCOMPARE(t.toolkit.messages.size(), 0u);
+        } else {
+            QCOMPARE(t.toolkit.messages.size(), 1u);
+            const QString said = QString::fromStdString(t.toolkit.messages[0].text);
+            QVERIFY2(said.startsWith(message.arg(QString::fromStdString(path))), qPrintable(said));
+        }
+        QCOMPARE(shows.size(), shown ? 1u : 0u);
+        if (shown) {
+            QCOMPARE(shows[0].second, std::vector<int>{1});
+            QVERIFY(shows[0].first.find("<b>uttak</b>") != std::string::npos);
+            QVERIFY(shows[0].first.find("Planlagt, men ikke definert (1)") != std::string::npos);
+            QVERIFY(shows[0].first.find("Kall som planen ikke viser (0)") != std::string::npos);
+        }
+        QVERIFY(t.a().state.isSaved);
+    }
+
     void fiveLists_data() {
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QStringList>("links");
@@ -142,6 +207,92 @@ private slots:
         QTEST(shown(c.unmadeUses), "unmade");
         QTEST(shown(c.unplannedCalls), "notShown");
         QTEST(shown(c.differingParameters), "differing");
+    }
+
+    // One entry or two in every list, what the reading left out, and the report's words.
+    void reportAsText() {
+        test::ExportApp t;
+        planOf(t, {"lagre", "les(int n)", "skriv", "slett"},
+               {"lagre -> skriv", "les(int n) -> lagre"});
+        CodeTree tree = treeOf({"Plan.lagre|()|plan.py|3", "Plan.les|(self)|plan.py|9",
+                                "Plan.skriv|()|plan.py|14", "hjelp|()|util.py|1"});
+        tree.counts.filesRead = 2;
+        tree.counts.filesWithErrors = 1;
+        tree.counts.binarySkipped = 1;
+        ResolvedCalls calls = callsOf(tree, {"0>3@4", "2>0@15"});
+        calls.unresolved = 2;
+        const CodeComparison c = compareWithCode(t.a().store, tree, calls);
+        QCOMPARE(comparisonText(c, tree), "Planen sammenlignet med koden\n"
+                                          "Koden i mappen /kode/\n"
+                                          "4 metoder i planen, 4 definisjoner i 2 filer i koden.\n"
+                                          "1 fil har syntaksfeil og er lest så langt det gikk.\n"
+                                          "Hoppet over 1 binærfil.\n"
+                                          "Ikke tatt med: 2 kall av navn koden ikke definerer.\n"
+                                          "\n"
+                                          "Planlagt, men ikke definert (1)\n"
+                                          "  slett\n"
+                                          "\n"
+                                          "Definert, men ikke planlagt (1)\n"
+                                          "  hjelp() – util.py, linje 1\n"
+                                          "\n"
+                                          "Planlagt bruk som koden ikke gjør (2)\n"
+                                          "  lagre → skriv – plan.py, linje 3\n"
+                                          "  les(int n) → lagre – plan.py, linje 9\n"
+                                          "\n"
+                                          "Kall som planen ikke viser (1)\n"
+                                          "  Plan.skriv() → Plan.lagre() – plan.py, linje 15\n"
+                                          "\n"
+                                          "Ulike parametre (1)\n"
+                                          "  les(int n) – planlagt (int n), i koden (self) – "
+                                          "plan.py, linje 9\n");
+    }
+
+    void everythingMatchingIsSaid() {
+        test::ExportApp t;
+        planOf(t, {"f"}, {});
+        CodeTree tree = treeOf({"f|()|a.c|1"});
+        tree.counts.filesRead = 1;
+        const CodeComparison c = compareWithCode(t.a().store, tree, callsOf(tree, {}));
+        QVERIFY(c.allMatch());
+        QCOMPARE(comparisonText(c, tree), "Planen sammenlignet med koden\n"
+                                          "Koden i mappen /kode/\n"
+                                          "1 metode i planen, 1 definisjon i 1 fil i koden.\n"
+                                          "\n"
+                                          "Planen og koden stemmer overens.\n");
+        const std::string html = comparisonHtml(t.a(), c, tree);
+        QVERIFY(html.find("Planen og koden stemmer overens.") != std::string::npos);
+        QVERIFY(html.find("<h2>") == std::string::npos);
+    }
+
+    // Names from the plan and the code, the folder and the project name are text on the page;
+    // it is in the board's font and colours, and a planned method stands in its cell's colour.
+    void reportAsHtml() {
+        test::ExportApp t;
+        t.a().store.projectName = "<P&>";
+        t.a().canvas.setBackgroundColor(0x00FFEE); // red in the lowest byte
+        t.method("operator<(const A& a)", "", "", numberText(0x0000FF));
+        t.method("mangler<T>");
+        CodeTree tree = treeOf({"Vec::operator<|(const B& b)|v<1>.cpp|7", "x&y|()|a.cpp|2"});
+        tree.folder = "/kode/<m>/";
+        const CodeComparison c = compareWithCode(t.a().store, tree, callsOf(tree, {}));
+        const std::string html = comparisonHtml(t.a(), c, tree);
+        const auto has = [&html](const std::string& part) {
+            return html.find(part) != std::string::npos;
+        };
+        QVERIFY2(has("<span style=\"background-color:#FF0000\"><b>operator&lt;(const A&amp; "
+                     "a)</b></span> – planlagt (const A&amp; a), i koden (const B&amp; b) – "
+                     "<i>v&lt;1&gt;.cpp, linje 7</i>"),
+                 html.c_str());
+        QVERIFY(has("<b>mangler&lt;T&gt;</b>"));
+        QVERIFY(has("<b>x&amp;y()</b> – <i>a.cpp, linje 2</i>"));
+        QVERIFY(has("Prosjekt: &lt;P&amp;&gt;"));
+        QVERIFY(has("Koden i mappen /kode/&lt;m&gt;/"));
+        QVERIFY(has("font-family:'" + t.a().canvas.fontName() + "'"));
+        QVERIFY(has("background-color:#EEFF00"));
+        for (const char* raw : {"operator<", "mangler<", "x&y", "<P&>", "<m>", "v<1>"})
+            QVERIFY2(!has(raw), raw);
+        QVERIFY(has("<h2>Planlagt, men ikke definert (1)</h2>"));
+        QVERIFY(has("<h2>Kall som planen ikke viser (0)</h2>\n<p>Ingen"));
     }
 };
 

@@ -1,0 +1,32 @@
+#include "code/codereadprogress.h"
+
+#include "app/app.h"
+#include "code/codereader.h"
+
+namespace virlo {
+
+std::optional<CodeTree> readCodeTreeWithProgress(App& app, const std::string& folder) {
+    Toolkit& toolkit = app.toolkit;
+    CodeReadOptions options;
+    options.progress = [&toolkit](std::int64_t done, std::int64_t total) {
+        toolkit.progress(done, total);
+    };
+    options.cancelled = [&toolkit] {
+        toolkit.processPendingEvents();
+        return toolkit.progressCancelled();
+    };
+    std::string reason;
+    toolkit.beginCancellableProgress("Leser koden …");
+    std::optional<CodeTree> tree = readCodeTree(folder, options, &reason);
+    // "Avbryt" pressed after the reading last asked still stops the command.
+    const bool cancelled = toolkit.progressCancelled();
+    toolkit.endProgress();
+    if (cancelled)
+        return std::nullopt;
+    if (!tree && !reason.empty())
+        toolkit.messageBox("Mappen «" + folder + "» kan ikke leses.\n" + reason, "",
+                           MessageIcon::Critical, MessageButtons::Ok);
+    return tree;
+}
+
+} // namespace virlo

@@ -10,7 +10,7 @@
 
 namespace virlo {
 
-// folder (not empty) may lack its closing "/". Nullopt, said on standard error, when it cannot be
+// folder (not empty) may be relative and lack its closing "/". Nullopt, said on standard error, when it cannot be
 // read. languages empty: all four.
 std::optional<CodeTree> readCodeFolder(const std::string& folder,
                                        const std::vector<CodeLanguage>& languages = {});

@@ -25,10 +25,11 @@ int runImport(const ImportOptions& options, const std::string& programPath) {
     }
     HeadlessApp headless(programPath);
     const ImportReport report = putCodeTreeInPlan(headless.app, *tree);
-    std::cerr << importReportText(report);
     // The program's own writer, which replaces the file only once the new one is whole.
     if (!writeProjectFile(headless.app, fileNameOf(options.output), directoryOf(options.output)))
         return 1;
+    // What the plan holds is told once it is there.
+    std::cerr << importReportText(report);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "cli/choices.h"
+#include "cli/commandline.h"
 
 namespace virlo {
 namespace {
@@ -277,39 +278,21 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
     std::string forcedBy;
     bool forcedUsed = true;
     std::vector<FileOutput> fileOutputs;
-    bool optionsEnded = false;
     bool scaled = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+    CommandLine line(args);
+    while (line.next()) {
+        if (line.asksForHelp()) {
             options.help = true;
             return options;
         }
-        if (!optionsEnded && (arg == "--version" || arg == "-V")) {
+        if (line.asksForVersion()) {
             options.version = true;
             return options;
         }
-        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            // "--text=FILE" as well as "--text FILE".
-            std::optional<std::string> value;
-            if (const size_t eq = arg.find('='); eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg.resize(eq);
-            }
-            const bool valueFollows = !value && i + 1 < args.size();
-            auto takeValue = [&]() -> std::optional<std::string> {
-                if (value)
-                    return value;
-                if (valueFollows)
-                    return args[++i];
-                return std::nullopt;
-            };
+        if (line.isOption()) {
+            const std::string& arg = line.name();
             if (const ValueOption* option = valueOptionNamed(arg)) {
-                const std::optional<std::string> given = takeValue();
+                const std::optional<std::string> given = line.takeValue();
                 if (!given) {
                     fail(reason, arg + " mangler en verdi.");
                     return std::nullopt;
@@ -320,7 +303,7 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 continue;
             }
             if (arg == "-f" || arg == "--format") {
-                const std::optional<std::string> name = takeValue();
+                const std::optional<std::string> name = line.takeValue();
                 if (!name || name->empty()) {
                     fail(reason, arg + " mangler et format: " + kFormatList + ".");
                     return std::nullopt;
@@ -335,7 +318,7 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 continue;
             }
             if (arg == "-o" || arg == "--output") {
-                const std::optional<std::string> path = takeValue();
+                const std::optional<std::string> path = line.takeValue();
                 if (!path || path->empty()) {
                     fail(reason, arg + " mangler et filnavn.");
                     return std::nullopt;
@@ -343,7 +326,7 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 fileOutputs.push_back({options.outputs.size(), arg, forced, forcedBy});
                 options.outputs.push_back({OutputKind::Text, *path});
                 forcedUsed = true;
-                if (valueFollows) {
+                if (line.valueWasNextArgument()) {
                     lastTakenBy = arg;
                     lastTaken = *path;
                 }
@@ -354,10 +337,10 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                 if (arg == o.name)
                     known = &o;
             if (!known) {
-                fail(reason, "Ukjent valg '" + args[i] + "'. Se virlo-export --help.");
+                fail(reason, "Ukjent valg '" + line.written() + "'. Se virlo-export --help.");
                 return std::nullopt;
             }
-            const std::optional<std::string> path = takeValue();
+            const std::optional<std::string> path = line.takeValue();
             if (!path || path->empty()) {
                 fail(reason, arg + " mangler et filnavn.");
                 return std::nullopt;
@@ -365,7 +348,7 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             if (refusedStandardOutput(arg, *path, known->value, reason))
                 return std::nullopt;
             options.outputs.push_back({known->value, *path});
-            if (valueFollows) {
+            if (line.valueWasNextArgument()) {
                 lastTakenBy = arg;
                 lastTaken = *path;
             }
@@ -375,7 +358,7 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             fail(reason, "Bare én prosjektfil kan oppgis.");
             return std::nullopt;
         }
-        options.project = arg;
+        options.project = line.name();
         projectGiven = true;
     }
     if (scaled && (options.picture.fitWidth > 0 || options.picture.fitHeight > 0)) {

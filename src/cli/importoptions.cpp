@@ -1,6 +1,7 @@
 #include "cli/importoptions.h"
 
 #include "cli/choices.h"
+#include "cli/commandline.h"
 
 namespace virlo {
 namespace {
@@ -37,35 +38,24 @@ std::optional<ImportOptions> parseImportOptions(const std::vector<std::string>& 
                                                 std::string* reason) {
     ImportOptions options;
     bool folderGiven = false;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+    CommandLine line(args);
+    while (line.next()) {
+        if (line.asksForHelp()) {
             options.help = true;
             return options;
         }
-        if (!optionsEnded && (arg == "--version" || arg == "-V")) {
+        if (line.asksForVersion()) {
             options.version = true;
             return options;
         }
-        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            // "--lang=c,cpp" as well as "--lang c,cpp".
-            std::optional<std::string> value;
-            if (const size_t eq = arg.find('='); eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg.resize(eq);
-            }
+        if (line.isOption()) {
+            const std::string& arg = line.name();
             const bool isOutput = arg == "-o" || arg == "--output";
             if (!isOutput && arg != "--lang") {
-                fail(reason, "Ukjent valg '" + args[i] + "'. Se virlo-import --help.");
+                fail(reason, "Ukjent valg '" + line.written() + "'. Se virlo-import --help.");
                 return std::nullopt;
             }
-            if (!value && i + 1 < args.size())
-                value = args[++i];
+            const std::optional<std::string> value = line.takeValue();
             if (isOutput && (!value || value->empty())) {
                 fail(reason, arg + " mangler et filnavn for planen.");
                 return std::nullopt;
@@ -84,11 +74,11 @@ std::optional<ImportOptions> parseImportOptions(const std::vector<std::string>& 
             fail(reason, "Bare én mappe kan oppgis.");
             return std::nullopt;
         }
-        if (arg.empty()) {
+        if (line.name().empty()) {
             fail(reason, "Mappen med kode har et tomt navn.");
             return std::nullopt;
         }
-        options.folder = arg;
+        options.folder = line.name();
         folderGiven = true;
     }
     if (!folderGiven) {

@@ -47,7 +47,8 @@ public:
         PlanMethodName planned = planMethodName(methodName);
         const Names& index = isQualifiedName(planned.name) ? byQualifiedName_ : byLastPart_;
         PlannedName result;
-        const auto found = index.find(planned.name);
+        // A name that is only a parameter list names nothing.
+        const auto found = planned.name.empty() ? index.end() : index.find(planned.name);
         if (found != index.end()) {
             for (int d : found->second)
                 if (parameters_[static_cast<size_t>(d)] == planned.parameters)

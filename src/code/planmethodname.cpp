@@ -7,6 +7,10 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
+bool isIdentifierCharacter(char c) {
+    return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isSpace(text.front()))
         text.remove_prefix(1);
@@ -27,10 +31,27 @@ std::string_view parenthesisedAt(std::string_view text, size_t open) {
     return text.substr(open);
 }
 
+// Where the parameter list opens: at the first "(", but past the name of a call operator
+// ("Vec::operator()(int i)"), whose parentheses are part of its name.
+size_t parametersStart(std::string_view methodName) {
+    size_t open = methodName.find('(');
+    if (open == std::string_view::npos)
+        return open;
+    const std::string_view before = trimmed(methodName.substr(0, open));
+    constexpr std::string_view kOperator = "operator";
+    const bool afterOperator =
+        before.ends_with(kOperator) &&
+        (before.size() == kOperator.size() ||
+         !isIdentifierCharacter(before[before.size() - kOperator.size() - 1]));
+    if (afterOperator && methodName.substr(open).starts_with("()"))
+        open = methodName.find('(', open + 2);
+    return open;
+}
+
 } // namespace
 
 PlanMethodName planMethodName(std::string_view methodName) {
-    const size_t open = methodName.find('(');
+    const size_t open = parametersStart(methodName);
     if (open == std::string_view::npos)
         return {std::string(trimmed(methodName)), "()"};
     // What follows the list ("main() (2)", as twin names are told apart) is not part of it.

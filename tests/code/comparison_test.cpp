@@ -160,6 +160,13 @@ private slots:
                            "main|( )|b.c|1"}
             << QStringList{} << QStringList{} << QList<int>{} << QStringList{} << QStringList{}
             << QStringList{} << QStringList{"h@a.c:2"};
+        QTest::newRow("operators' names, and a name that is only parameters")
+            << QStringList{"Vec::operator()(int i)", "operator<(const Vec& o)", "(x)"}
+            << QStringList{}
+            << QStringList{"Vec::operator()|(int i)|v.cpp|3",
+                           "Vec::operator<|(const Vec& o)|v.cpp|8"}
+            << QStringList{} << QStringList{"(x)"} << QList<int>{2} << QStringList{}
+            << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("overloads: the planned one is the method's, the others unplanned")
             << QStringList{"f(int a)", "g(char c)"} << QStringList{}
             << QStringList{"f|(int a)|a.cpp|1", "f|(double a)|a.cpp|5", "g|(int c)|a.cpp|9",

@@ -44,4 +44,12 @@ private:
     bool valueWasNext_ = false;
 };
 
+// Whether the argument asks for the help or the version, which options then says: the reading
+// of the arguments ends there.
+template <class Options> bool asksForHelpOrVersion(const CommandLine& line, Options& options) {
+    options.help = line.asksForHelp();
+    options.version = line.asksForVersion();
+    return options.help || options.version;
+}
+
 } // namespace virlo

@@ -281,14 +281,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
     bool scaled = false;
     CommandLine line(args);
     while (line.next()) {
-        if (line.asksForHelp()) {
-            options.help = true;
+        if (asksForHelpOrVersion(line, options))
             return options;
-        }
-        if (line.asksForVersion()) {
-            options.version = true;
-            return options;
-        }
         if (line.isOption()) {
             const std::string& arg = line.name();
             if (const ValueOption* option = valueOptionNamed(arg)) {

@@ -40,14 +40,8 @@ std::optional<ImportOptions> parseImportOptions(const std::vector<std::string>& 
     bool folderGiven = false;
     CommandLine line(args);
     while (line.next()) {
-        if (line.asksForHelp()) {
-            options.help = true;
+        if (asksForHelpOrVersion(line, options))
             return options;
-        }
-        if (line.asksForVersion()) {
-            options.version = true;
-            return options;
-        }
         if (line.isOption()) {
             const std::string& arg = line.name();
             const bool isOutput = arg == "-o" || arg == "--output";

@@ -1,10 +1,159 @@
 #include "code/callresolution.h"
 
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace virlo {
 
+namespace {
+
+using Candidates = std::vector<int>;
+
+// The parts of a qualified name or a call's qualifier, split at "::", "." and "->".
+std::vector<std::string_view> partsOf(std::string_view name) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i < name.size();) {
+        const size_t separator = name.compare(i, 2, "::") == 0 || name.compare(i, 2, "->") == 0 ? 2
+                                 : name[i] == '.'                                               ? 1
+                                                                                                : 0;
+        if (separator == 0) {
+            ++i;
+            continue;
+        }
+        parts.push_back(name.substr(start, i - start));
+        i += separator;
+        start = i;
+    }
+    parts.push_back(name.substr(start));
+    return parts;
+}
+
+std::string_view lastPartOf(std::string_view name) {
+    return partsOf(name).back();
+}
+
+// Whether the shorter of the two runs of parts ends the other: "Store" and "virlo::Store"
+// name the same class, as an out-of-class definition may write it either way.
+bool endsAlike(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t k = 1; k <= n; ++k)
+        if (a[a.size() - k] != b[b.size() - k])
+            return false;
+    return true;
+}
+
+std::string keyOf(std::string_view where, std::string_view name) {
+    std::string key;
+    key.reserve(where.size() + name.size() + 1);
+    key.append(where).append(1, '\x1f').append(name);
+    return key;
+}
+
+bool namesTheObject(std::string_view part) {
+    return part == "self" || part == "this";
+}
+
+bool namesTheBase(std::string_view qualifier) {
+    return qualifier == "super" || qualifier == "super()";
+}
+
+// The definitions found by the last part of their names, within a class, a file, or the
+// whole tree.
+class DefinitionIndex {
+public:
+    explicit DefinitionIndex(const std::vector<CodeDefinition>& definitions)
+        : definitions_(definitions) {
+        for (int i = 0; i < static_cast<int>(definitions.size()); ++i) {
+            const CodeDefinition& definition = definitions[i];
+            const std::string_view name = lastPartOf(definition.qualifiedName);
+            inTree_[std::string(name)].push_back(i);
+            inFile_[keyOf(definition.file, name)].push_back(i);
+            if (!definition.scope.empty()) {
+                const std::string_view scopeName = lastPartOf(definition.scope);
+                inScope_[keyOf(definition.scope, name)].push_back(i);
+                inClassNamed_[keyOf(scopeName, name)].push_back(i);
+                classNames_.insert(std::string(scopeName));
+            }
+        }
+    }
+
+    // What a call of caller reaches: the candidates of the first level that has any, some of
+    // them put in narrowed.
+    std::span<const int> candidates(const CodeDefinition& caller, const CodeCall& call,
+                                    Candidates& narrowed) const {
+        const std::vector<std::string_view> qualifier = partsOf(call.qualifier);
+        if (!call.qualifier.empty() && !namesTheObject(qualifier.back()) &&
+            classNames_.count(std::string(qualifier.back())))
+            return inClass(qualifier, call.name, narrowed);
+        if (!caller.scope.empty() && !namesTheBase(call.qualifier))
+            if (const Candidates* found = find(inScope_, keyOf(caller.scope, call.name)))
+                return *found;
+        if (const Candidates* found = find(inFile_, keyOf(caller.file, call.name)))
+            return *found;
+        if (const Candidates* found = find(inTree_, call.name))
+            return *found;
+        return {};
+    }
+
+private:
+    const Candidates& inClass(const std::vector<std::string_view>& qualifier,
+                              const std::string& name, Candidates& narrowed) const {
+        narrowed.clear();
+        if (const Candidates* found = find(inClassNamed_, keyOf(qualifier.back(), name)))
+            for (int i : *found)
+                if (endsAlike(partsOf(definitions_[i].scope), qualifier))
+                    narrowed.push_back(i);
+        return narrowed;
+    }
+
+    static const Candidates* find(const std::unordered_map<std::string, Candidates>& map,
+                                  const std::string& key) {
+        const auto it = map.find(key);
+        return it == map.end() ? nullptr : &it->second;
+    }
+
+    const std::vector<CodeDefinition>& definitions_;
+    std::unordered_map<std::string, Candidates> inTree_;
+    std::unordered_map<std::string, Candidates> inFile_;
+    std::unordered_map<std::string, Candidates> inScope_;
+    std::unordered_map<std::string, Candidates> inClassNamed_;
+    std::unordered_set<std::string> classNames_;
+};
+
+} // namespace
+
 ResolvedCalls resolveCalls(const CodeTree& tree) {
+    const std::vector<CodeDefinition>& definitions = tree.definitions;
     ResolvedCalls resolved;
-    resolved.calls.resize(tree.definitions.size()); // TODO(reader)
+    resolved.calls.resize(definitions.size());
+    const DefinitionIndex index(definitions);
+    // The caller that last took each target, so each target is taken once per caller.
+    std::vector<int> takenBy(definitions.size(), -1);
+    Candidates narrowed;
+    for (int caller = 0; caller < static_cast<int>(definitions.size()); ++caller) {
+        for (const CodeCall& call : definitions[caller].calls) {
+            const std::span<const int> found =
+                index.candidates(definitions[caller], call, narrowed);
+            if (found.empty()) {
+                ++resolved.unresolved;
+                continue;
+            }
+            if (found.size() > 1) {
+                ++resolved.ambiguous;
+                continue;
+            }
+            const int target = found.front();
+            // A recursive call is resolved, but the board has no link from a cell to itself.
+            if (target == caller || takenBy[target] == caller)
+                continue;
+            takenBy[target] = caller;
+            resolved.calls[caller].push_back({target, call.line});
+        }
+    }
     return resolved;
 }
 

@@ -1,7 +1,7 @@
 #include "code/importcommand.h"
 
 #include "app/app.h"
-#include "code/codereader.h"
+#include "code/codereadprogress.h"
 #include "code/planfromcode.h"
 #include "files/projectcommands.h"
 #include "files/recovery.h"
@@ -23,32 +23,6 @@ bool mayReplacePlan(App& app) {
     if (answer == Answer::Yes)
         return saveProject_Click(app) != SaveOutcome::Failed;
     return answer == Answer::No;
-}
-
-// The code under folder, read with its progress shown and "Avbryt" at hand; nullopt when it
-// was cancelled or could not be read (said then).
-std::optional<CodeTree> readWithProgress(App& app, const std::string& folder) {
-    Toolkit& toolkit = app.toolkit;
-    CodeReadOptions options;
-    options.progress = [&toolkit](std::int64_t done, std::int64_t total) {
-        toolkit.progress(done, total);
-    };
-    options.cancelled = [&toolkit] {
-        toolkit.processPendingEvents();
-        return toolkit.progressCancelled();
-    };
-    std::string reason;
-    toolkit.beginCancellableProgress("Leser koden …");
-    std::optional<CodeTree> tree = readCodeTree(folder, options, &reason);
-    // "Avbryt" pressed after the last question still means the old plan stays.
-    const bool cancelled = toolkit.progressCancelled();
-    toolkit.endProgress();
-    if (cancelled)
-        return std::nullopt;
-    if (!tree && !reason.empty())
-        toolkit.messageBox("Mappen «" + folder + "» kan ikke leses.\n" + reason, "",
-                           MessageIcon::Critical, MessageButtons::Ok);
-    return tree;
 }
 
 // Nothing to make a plan of: said, and the plan on the board stays.
@@ -73,7 +47,7 @@ void importPlanFromCode(App& app) {
     if (!mayReplacePlan(app))
         return;
     // Read in full before anything of the plan on the board is touched.
-    const std::optional<CodeTree> tree = readWithProgress(app, *folder);
+    const std::optional<CodeTree> tree = readCodeTreeWithProgress(app, *folder);
     if (!tree || !holdsDefinitions(app, *tree))
         return;
     // Laying out and drawing a big plan takes a while too, with nothing left to cancel.

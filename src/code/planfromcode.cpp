@@ -33,7 +33,7 @@ std::vector<std::string> methodNamesOf(const CodeTree& tree) {
     for (const CodeDefinition& d : tree.definitions) {
         std::string name = withFileTagsBroken(d.qualifiedName + d.parameters, kRecordTextTags);
         if (!taken.insert(name).second) {
-            // A numbered name may be taken too, by a definition of that very name.
+            // A numbered name may stand taken already; the count goes on past it then.
             int& number = lastNumber.try_emplace(name, 1).first->second;
             std::string numbered;
             do

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The code menu in the real program on a virtual X display, driven from outside as a user
 # would: a small Python program in three files imported from "Importer plan fra kode…" through
-# the folder dialog, its report read and closed, and the plan saved: one method per function,
+# the folder dialog, its report closed, and the plan saved: one method per function,
 # its calls as links, one colour per file. Then a copy of the program with one function taken
 # out is compared with the plan, "Merk i brettet" in the comparison page selects what is
 # missing, and Delete shows that exactly that method was selected; undone. Last the cells are
 # moved aside and "Ordne brettet" puts them back where the import laid them out, as one change
-# that is saved. Exits 77 (skipped) only when the X tools are not installed.
+# that leaves the plan unsaved and that one undo takes back. Exits 77 (skipped) only when the X tools are not installed.
 #
 #   code_e2e.sh PATH/TO/virlo PROGRAM-FOLDER
 #
@@ -31,8 +31,17 @@ code_menu() {
     key "$1"
 }
 
+# Waits for the window $1 to close or hide.
+closed() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    fail "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) stayed open"
+}
+
 # The folder dialog titled $1: the folder $2 typed into its name box over what stands there,
-# and taken with Enter.
+# and taken with Enter. The import's report has the dialog's title: it is waited for by its id.
 choose_folder() {
     local dialog
     dialog=$(window "^$1\$")
@@ -42,7 +51,7 @@ choose_folder() {
     xdotool type --delay 20 "$2"
     sleep 0.3
     key Return
-    gone "^$1\$"
+    closed "$dialog"
 }
 
 # The visible window other than the main one whose name matches $1, waited for; empty when
@@ -93,19 +102,21 @@ keep() {
 cp -r "$program_source" "$work/bank"
 plan="$work/bank.vlp"
 start_program
+# Room for the whole board in the screenshots.
+xdotool windowmove "$main" 20 20 windowsize "$main" 1300 940 2>/dev/null || true
+sleep 0.3
 
-# 1. The import: the folder chosen, the report shown in a message box, whose text Ctrl+C puts
-# on the clipboard for the last check below.
+# 1. The import: the folder chosen, and the report in a message box of the command's title (a
+# refusal would have the program's), closed with Enter.
 code_menu i
 choose_folder 'Importer plan fra kode' "$work/bank"
-report=$(other_window '.')
+report=$(other_window '^Importer plan fra kode$')
 [ -n "$report" ] || fail "no report after the import"
 xdotool windowactivate --sync "$report" 2>/dev/null || true
 sleep 0.3
 shot 1-import-report
-key ctrl+c
 key Return
-for _ in $(seq 100); do xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | grep -qx "$report" || break; sleep 0.1; done
+closed "$report"
 sleep 0.5
 shot 2-imported-board
 
@@ -145,10 +156,12 @@ xdotool windowactivate --sync "$page" 2>/dev/null || true
 sleep 0.5
 shot 3-comparison
 
-# 4. "Merk i brettet" selects the missing method: Delete asks about that one by its name, and
-# the plan saved after it lacks exactly that method. Then undone.
-key alt+m
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Metodeinfo' >/dev/null 2>&1 || break; sleep 0.1; done
+# 4. "Merk i brettet", the button after OK, which has the focus, selects the missing method
+# and closes the window: Delete asks about that one by its name, and the plan saved after it
+# lacks exactly that method. Then undone.
+key Tab
+key space
+closed "$page"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 sleep 0.3
 shot 4-marked
@@ -168,7 +181,7 @@ xdotool windowactivate --sync "$main" 2>/dev/null || true
 key alt+BackSpace
 
 # 5. Every cell moved aside with Shift and the arrows, and saved; "Ordne brettet" lays them out
-# again as the import did, as a change of its own that Ctrl+S saves.
+# again as the import did, as one change of its own that Ctrl+S saves and one undo takes back.
 key ctrl+a
 for _ in 1 2 3; do key shift+Right; done
 key shift+Down
@@ -184,12 +197,28 @@ keep "$work/4-arranged.vlp"
 [ "$(names_of "$work/4-arranged.vlp")" = "$imported_names" ] || fail "Ordne brettet changed the methods"
 [ "$(links_of "$work/4-arranged.vlp")" = "$(links_of "$work/1-imported.vlp")" ] ||
     fail "Ordne brettet changed the links"
-[ "$(places_of "$work/4-arranged.vlp")" != "$(places_of "$work/3-moved.vlp")" ] ||
-    fail "Ordne brettet moved nothing"
 if [ "$(places_of "$work/4-arranged.vlp")" != "$(places_of "$work/1-imported.vlp")" ]; then
     diff <(places_of "$work/1-imported.vlp") <(places_of "$work/4-arranged.vlp") >&2 || true
     fail "Ordne brettet does not lay the board out as the import did"
 fi
-
-quit_from_menu
+# One undo takes the whole layout back.
+key alt+BackSpace
+save_again "$plan" "$work/5-undone.vlp"
+[ "$(places_of "$work/5-undone.vlp")" = "$(places_of "$work/3-moved.vlp")" ] ||
+    fail "one undo did not take Ordne brettet back: $(diff <(places_of "$work/3-moved.vlp") <(places_of "$work/5-undone.vlp"))"
+# Arranged again on the saved plan, which is then no longer saved: quitting asks, and Enter
+# (Ja) saves the layout.
+code_menu o
+xdotool key alt+f
+sleep 0.3
+xdotool key a
+question=$(window '^Advarsel$')
+xdotool windowactivate --sync "$question" 2>/dev/null || true
+sleep 0.3
+shot 7-quit-question
+key Return
+for _ in $(seq 100); do kill -0 "$virlo_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$virlo_pid" 2>/dev/null; then fail "the program did not end"; fi
+[ "$(places_of "$plan")" = "$(places_of "$work/4-arranged.vlp")" ] ||
+    fail "Ja to the question did not save the arranged plan"
 echo "code e2e: passed"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The code menu in the real program on a virtual X display, driven from outside as a user
 # would: a small Python program in three files imported from "Importer plan fra kode…" through
-# the folder dialog, its report closed, and the plan saved: one method per function,
-# its calls as links, one colour per file. Then a copy of the program with one function taken
-# out is compared with the plan, "Merk i brettet" in the comparison page selects what is
-# missing, and Delete shows that exactly that method was selected; undone. Last the cells are
-# moved aside and "Ordne brettet" puts them back where the import laid them out, as one change
-# that leaves the plan unsaved and that one undo takes back. Exits 77 (skipped) only when the X tools are not installed.
+# the folder dialog, its report closed, and the plan saved: one method per function, its calls
+# as links, one colour per file. Then a copy of the program with one function taken out is
+# compared with the plan, "Merk i brettet" in the comparison page selects what is missing, and
+# Delete shows that exactly that method was selected; undone. Last the cells are moved aside
+# and "Ordne brettet" puts them back where the import laid them out, as one change that one
+# undo takes back and that leaves the plan unsaved. Exits 77 (skipped) only when the X tools
+# are not installed.
 #
 #   code_e2e.sh PATH/TO/virlo PROGRAM-FOLDER
 #
@@ -59,10 +60,22 @@ choose_folder() {
 other_window() {
     local found
     for _ in $(seq 200); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$main" | head -n 1 || true)
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$main" |
+            head -n 1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.1
     done
+}
+
+# The code menu's item with the access key $1, the folder $3 chosen in its dialog titled $2, and
+# the window named like $4 that comes then, activated; sets shown to it.
+on_folder() {
+    code_menu "$1"
+    choose_folder "$2" "$3"
+    shown=$(other_window "$4")
+    [ -n "$shown" ] || fail "no window '$4' after '$2'"
+    xdotool windowactivate --sync "$shown" 2>/dev/null || true
+    sleep 0.4
 }
 
 # Ctrl+S on a plan that has its file $1: waited for until the file is written anew (the plan
@@ -84,7 +97,9 @@ save_again() {
 # A saved plan's methods, one "name<TAB>X<TAB>Y" line each, sorted by name.
 places_of() {
     LC_ALL=C awk '
-        function field(tag) { v = $0; sub(".*<" tag ">[ ]*", "", v); sub("</" tag ">.*", "", v); return v }
+        function field(tag) {
+            v = $0; sub(".*<" tag ">[ ]*", "", v); sub("</" tag ">.*", "", v); return v
+        }
         /<positionX>/ { x = field("positionX") }
         /<positionY>/ { y = field("positionY") }
         /<methodName>/ { print field("methodName") "\t" x "\t" y }' "$1" | LC_ALL=C sort
@@ -92,7 +107,8 @@ places_of() {
 names_of() { places_of "$1" | cut -f1; }
 # Its links, one "source -> target" line each, sorted.
 links_of() {
-    LC_ALL=C sed -n 's|.*<linkSource>\(.*\)</linkSource><linkTarget>\(.*\)</linkTarget>.*|\1 -> \2|p' "$1" |
+    LC_ALL=C sed -n \
+        's|.*<linkSource>\(.*\)</linkSource><linkTarget>\(.*\)</linkTarget>.*|\1 -> \2|p' "$1" |
         LC_ALL=C sort
 }
 keep() {
@@ -108,15 +124,10 @@ sleep 0.3
 
 # 1. The import: the folder chosen, and the report in a message box of the command's title (a
 # refusal would have the program's), closed with Enter.
-code_menu i
-choose_folder 'Importer plan fra kode' "$work/bank"
-report=$(other_window '^Importer plan fra kode$')
-[ -n "$report" ] || fail "no report after the import"
-xdotool windowactivate --sync "$report" 2>/dev/null || true
-sleep 0.3
+on_folder i 'Importer plan fra kode' "$work/bank" '^Importer plan fra kode$'
 shot 1-import-report
 key Return
-closed "$report"
+closed "$shown"
 sleep 0.5
 shot 2-imported-board
 
@@ -136,24 +147,21 @@ missing_links=$(LC_ALL=C comm -23 <(printf '%s\n' \
     'Konto.sett_inn(self, belop) -> Konto.sjekk_belop(self, belop)' \
     'Konto.ta_ut(self, belop) -> Konto.sjekk_belop(self, belop)' \
     'overfor(fra, til, belop) -> logg(hendelse, belop)' \
-    'manedsrapport(kontoer) -> sum_saldo(kontoer)' 'manedsrapport(kontoer) -> logg(hendelse, belop)' \
+    'manedsrapport(kontoer) -> sum_saldo(kontoer)' \
+    'manedsrapport(kontoer) -> logg(hendelse, belop)' \
     'manedsrapport(kontoer) -> formater(total)' 'main() -> apne_konto(eier)' \
     'main() -> overfor(fra, til, belop)' 'main() -> manedsrapport(kontoer)' | LC_ALL=C sort) \
     <(links_of "$work/1-imported.vlp"))
 [ -z "$missing_links" ] || fail "links missing from the import: $missing_links"
-colours=$(grep -c . <(LC_ALL=C sed -n 's|.*<cellColor>\(.*\)</cellColor>.*|\1|p' "$work/1-imported.vlp" | sort -u))
+colours=$(LC_ALL=C sed -n 's|.*<cellColor>\(.*\)</cellColor>.*|\1|p' "$work/1-imported.vlp" |
+    sort -u | wc -l)
 [ "$colours" -eq 3 ] || fail "three files should give three colours, not $colours"
 
 # 3. Compared with a copy of the program without sum_saldo: the comparison page opens.
 cp -r "$work/bank" "$work/bank-endret"
 sed -i '/^def sum_saldo/,/^$/d' "$work/bank-endret/rapport.py"
 ! grep -q 'def sum_saldo' "$work/bank-endret/rapport.py" || fail "sed left sum_saldo in the copy"
-code_menu s
-choose_folder 'Sammenlign med kode' "$work/bank-endret"
-page=$(other_window '^Metodeinfo')
-[ -n "$page" ] || fail "no comparison page"
-xdotool windowactivate --sync "$page" 2>/dev/null || true
-sleep 0.5
+on_folder s 'Sammenlign med kode' "$work/bank-endret" '^Metodeinfo'
 shot 3-comparison
 
 # 4. "Merk i brettet", the button after OK, which has the focus, selects the missing method
@@ -161,7 +169,7 @@ shot 3-comparison
 # lacks exactly that method. Then undone.
 key Tab
 key space
-closed "$page"
+closed "$shown"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 sleep 0.3
 shot 4-marked
@@ -175,7 +183,8 @@ gone '^Bekreft sletting$'
 save_again "$plan" "$work/2-deleted.vlp"
 keep "$work/2-deleted.vlp"
 deleted=$(LC_ALL=C comm -23 <(echo "$imported_names") <(names_of "$work/2-deleted.vlp"))
-[ "$deleted" = 'sum_saldo(kontoer)' ] || fail "the marked methods were not the missing one: '$deleted'"
+[ "$deleted" = 'sum_saldo(kontoer)' ] ||
+    fail "the marked methods were not the missing one: '$deleted'"
 [ "$(names_of "$work/2-deleted.vlp" | wc -l)" -eq 10 ] || fail "other methods went with it"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 key alt+BackSpace
@@ -188,13 +197,15 @@ key shift+Down
 save_again "$plan" "$work/3-moved.vlp"
 [ "$(places_of "$work/3-moved.vlp")" != "$(places_of "$work/1-imported.vlp")" ] ||
     fail "Shift and the arrows did not move the cells"
-[ "$(names_of "$work/3-moved.vlp")" = "$imported_names" ] || fail "the undo did not bring the method back"
+[ "$(names_of "$work/3-moved.vlp")" = "$imported_names" ] ||
+    fail "the undo did not bring the method back"
 code_menu o
 sleep 1
 shot 6-arranged
 save_again "$plan" "$work/4-arranged.vlp"
 keep "$work/4-arranged.vlp"
-[ "$(names_of "$work/4-arranged.vlp")" = "$imported_names" ] || fail "Ordne brettet changed the methods"
+[ "$(names_of "$work/4-arranged.vlp")" = "$imported_names" ] ||
+    fail "Ordne brettet changed the methods"
 [ "$(links_of "$work/4-arranged.vlp")" = "$(links_of "$work/1-imported.vlp")" ] ||
     fail "Ordne brettet changed the links"
 if [ "$(places_of "$work/4-arranged.vlp")" != "$(places_of "$work/1-imported.vlp")" ]; then
@@ -205,7 +216,8 @@ fi
 key alt+BackSpace
 save_again "$plan" "$work/5-undone.vlp"
 [ "$(places_of "$work/5-undone.vlp")" = "$(places_of "$work/3-moved.vlp")" ] ||
-    fail "one undo did not take Ordne brettet back: $(diff <(places_of "$work/3-moved.vlp") <(places_of "$work/5-undone.vlp"))"
+    fail "one undo did not take Ordne brettet back: $(diff <(places_of "$work/3-moved.vlp") \
+        <(places_of "$work/5-undone.vlp"))"
 # Arranged again on the saved plan, which is then no longer saved: quitting asks, and Enter
 # (Ja) saves the layout.
 code_menu o

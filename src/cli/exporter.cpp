@@ -133,6 +133,10 @@ bool writeWholeText(App& app, const std::string& path, const std::string& text) 
                            [&text](const auto& part) { part(text); });
 }
 
+// A page that says nothing of its encoding is read by browsers as Windows-1252: the mark
+// tells them that the comparison's page is UTF-8.
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // The plan against the code, made once for every output that shows it.
 struct PlanAgainstCode {
     CodeTree tree;
@@ -215,8 +219,9 @@ int runExport(const ExportOptions& options, const std::string& programPath) {
                                          comparisonText(compared->comparison, compared->tree));
             break;
         case OutputKind::ComparisonHtml:
-            allWritten &= writeWholeText(app, output.path,
-                                         comparisonHtml(app, compared->comparison, compared->tree));
+            allWritten &= writeWholeText(
+                app, output.path,
+                kUtf8ByteOrderMark + comparisonHtml(app, compared->comparison, compared->tree));
             break;
         default:
             allWritten &= writePicture(app, output, options.picture);

@@ -416,7 +416,7 @@ std::string exportUsage() {
            "               i UTF-8 med LF\n"
            "  --compare MAPPE\n"
            "               planen sammenlignet med koden i MAPPE, som tekst (.txt) eller\n"
-           "               HTML (.html, .htm)\n"
+           "               HTML (.html, .htm), i UTF-8 med LF uansett --encoding\n"
            "\n"
            "For PNG, SVG og PDF:\n"
            "  --crop cells|board\n"

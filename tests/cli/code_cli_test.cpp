@@ -335,23 +335,32 @@ private slots:
     // The importer's plan is the program's: the same bytes as the code put in a plan and saved,
     // its counts on standard error; a plan it replaces is kept beside it, as a save keeps it.
     void importWritesTheProgramsPlan_data() {
-        QTest::addColumn<QStringList>("languageArgs");
+        QTest::addColumn<QString>("runIn");
+        QTest::addColumn<QStringList>("args");
         QTest::addColumn<std::vector<CodeLanguage>>("languages");
-        QTest::newRow("every language") << QStringList{} << std::vector<CodeLanguage>{};
+        QTest::newRow("every language")
+            << "" << QStringList{"bank", "-o", "plan.vlp"} << std::vector<CodeLanguage>{};
         QTest::newRow("--lang c,python")
-            << QStringList{"--lang", "c,python"}
+            << "" << QStringList{"--lang", "c,python", "bank", "-o", "plan.vlp"}
             << std::vector<CodeLanguage>{CodeLanguage::C, CodeLanguage::Python};
-        QTest::newRow("--lang=CPP")
-            << QStringList{"--lang=CPP"} << std::vector<CodeLanguage>{CodeLanguage::Cpp};
+        QTest::newRow("--lang=CPP") << "" << QStringList{"--lang=CPP", "--output=plan.vlp", "bank/"}
+                                    << std::vector<CodeLanguage>{CodeLanguage::Cpp};
+        // The plan is named after the folder, also when it is given as "." or through "..".
+        QTest::newRow("the working folder")
+            << "bank" << QStringList{"-o", "../plan.vlp", "."} << std::vector<CodeLanguage>{};
+        QTest::newRow("a folder through ..")
+            << "bank" << QStringList{"-o", "../plan.vlp", "--", "../bank"}
+            << std::vector<CodeLanguage>{};
     }
     void importWritesTheProgramsPlan() {
-        QFETCH(QStringList, languageArgs);
+        QFETCH(QString, runIn);
+        QFETCH(QStringList, args);
         QFETCH(std::vector<CodeLanguage>, languages);
         QTemporaryDir dir;
         writeBank(dir.filePath("bank"));
         writeFile(dir.filePath("plan.vlp"), "gammel plan");
 
-        const Run r = runImporter(languageArgs + QStringList{"bank", "-o", "plan.vlp"}, dir.path());
+        const Run r = runImporter(args, dir.filePath(runIn));
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(contents(dir.filePath("plan.vlp~")), QByteArray("gammel plan"));
 
@@ -359,6 +368,7 @@ private slots:
         const CodeTree tree = readTree(dir.filePath("bank"), languages);
         QVERIFY(!tree.definitions.empty());
         const ImportReport report = putCodeTreeInPlan(*gui.app, tree);
+        QCOMPARE(gui.app->store.projectName, std::string("bank"));
         QCOMPARE(r.err, QString::fromStdString(importReportText(report)));
         QCOMPARE(contents(dir.filePath("plan.vlp")),
                  QByteArray::fromStdString(encodeCp1252(projectFileText(*gui.app))));
@@ -431,8 +441,10 @@ private slots:
         QVERIFY(!comparison.missingDefinitions.empty() && !comparison.unplannedDefinitions.empty());
         const QByteArray text = QByteArray::fromStdString(comparisonText(comparison, tree));
         QCOMPARE(contents(plan.path("r.txt")), text);
+        // A page marked as UTF-8, which a browser then reads as such.
         QCOMPARE(contents(plan.path("r.HTM")),
-                 QByteArray::fromStdString(comparisonHtml(plan.app(), comparison, tree)));
+                 "\xEF\xBB\xBF" +
+                     QByteArray::fromStdString(comparisonHtml(plan.app(), comparison, tree)));
         const Run alone = runExporter({"--text", "-", "plan.vlp"}, plan.dir.path());
         QCOMPARE(contents(plan.path("s.txt")), alone.out);
         QCOMPARE(

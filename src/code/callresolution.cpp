@@ -1,5 +1,7 @@
 #include "code/callresolution.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,19 +85,30 @@ public:
 
     // What a call of caller reaches: the candidates of the first level that has any, some of
     // them put in narrowed.
-    std::span<const int> candidates(const CodeDefinition& caller, const CodeCall& call,
-                                    Candidates& narrowed) const {
+    std::span<const int> candidates(int caller, const CodeCall& call, Candidates& narrowed) const {
+        const CodeDefinition& from = definitions_[caller];
         const std::vector<std::string_view> qualifier = partsOf(call.qualifier);
         if (!call.qualifier.empty() && !namesTheObject(qualifier.back()) &&
             classNames_.count(std::string(qualifier.back())))
             return inClass(qualifier, call.name, narrowed);
-        if (!caller.scope.empty() && !namesTheBase(call.qualifier))
-            if (const Candidates* found = find(inScope_, keyOf(caller.scope, call.name)))
+        if (namesTheBase(call.qualifier)) {
+            // The method overridden: one of the name, but never the caller's own.
+            for (const Candidates* found :
+                 {find(inFile_, keyOf(from.file, call.name)), find(inTree_, call.name)}) {
+                narrowed.clear();
+                if (found)
+                    std::ranges::copy_if(*found, std::back_inserter(narrowed),
+                                         [&](int i) { return i != caller; });
+                if (!narrowed.empty())
+                    return narrowed;
+            }
+            return {};
+        }
+        for (const Candidates* found :
+             {from.scope.empty() ? nullptr : find(inScope_, keyOf(from.scope, call.name)),
+              find(inFile_, keyOf(from.file, call.name)), find(inTree_, call.name)})
+            if (found)
                 return *found;
-        if (const Candidates* found = find(inFile_, keyOf(caller.file, call.name)))
-            return *found;
-        if (const Candidates* found = find(inTree_, call.name))
-            return *found;
         return {};
     }
 
@@ -136,8 +149,7 @@ ResolvedCalls resolveCalls(const CodeTree& tree) {
     Candidates narrowed;
     for (int caller = 0; caller < static_cast<int>(definitions.size()); ++caller) {
         for (const CodeCall& call : definitions[caller].calls) {
-            const std::span<const int> found =
-                index.candidates(definitions[caller], call, narrowed);
+            const std::span<const int> found = index.candidates(caller, call, narrowed);
             if (found.empty()) {
                 ++resolved.unresolved;
                 continue;

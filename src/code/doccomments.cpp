@@ -80,6 +80,7 @@ std::string commentText(std::string_view comments) {
     bool inBlock = false;
     for (std::string_view line : linesOf(comments)) {
         line = trimmedStart(line);
+        bool opening = false;
         if (!inBlock) {
             if (line.starts_with("//")) {
                 // "///" and "//!" as much as "//", and a row of slashes as a rule.
@@ -95,18 +96,19 @@ std::string commentText(std::string_view comments) {
             }
             inBlock = true;
             line.remove_prefix(2);
-            line.remove_prefix(std::min(line.find_first_not_of('*'), line.size()));
-            if (line.starts_with('!'))
-                line.remove_prefix(1);
-        } else if (line.starts_with('*') && !line.starts_with("*/")) {
-            line.remove_prefix(std::min(line.find_first_not_of('*'), line.size()));
+            opening = true;
         }
+        // The end first: a banner's last line "*****/" is all stars once it is cut off.
         if (const size_t end = line.find("*/"); end != std::string_view::npos) {
             inBlock = false;
-            line = trimmedEnd(line.substr(0, end));
-            while (line.ends_with('*'))
-                line.remove_suffix(1);
+            line = line.substr(0, end);
         }
+        line.remove_prefix(std::min(line.find_first_not_of('*'), line.size()));
+        if (opening && line.starts_with('!'))
+            line.remove_prefix(1);
+        line = trimmedEnd(line);
+        while (line.ends_with('*'))
+            line.remove_suffix(1);
         lines.push_back(trimmedEnd(withoutOneSpace(line)));
     }
     return joinedWithoutOuterBlanks(lines);

@@ -1,4 +1,9 @@
+#include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "code/callresolution.h"
 #include "code/codereader.h"
@@ -8,6 +13,7 @@
 using namespace virlo;
 
 Q_DECLARE_METATYPE(virlo::CodeLanguage)
+Q_DECLARE_METATYPE(std::vector<virlo::CodeLanguage>)
 
 namespace {
 
@@ -44,6 +50,72 @@ QString described(const std::vector<CodeDefinition>& definitions, bool hadErrors
         lines << "errors";
     return lines.join("\n");
 }
+
+// The definitions of a tree as "file:line name «summary»", in the order read.
+QStringList placesOf(const CodeTree& tree) {
+    QStringList places;
+    for (const CodeDefinition& definition : tree.definitions) {
+        QString place =
+            QString::fromStdString(definition.file + ":" + std::to_string(definition.line) + " " +
+                                   definition.qualifiedName + definition.parameters);
+        if (!definition.summary.empty())
+            place += " «" + QString::fromStdString(definition.summary) + "»";
+        places << place;
+    }
+    return places;
+}
+
+QString countsOf(const CodeReadCounts& counts) {
+    return QString("read %1, with errors %2, binary %3, unreadable %4, links out %5, lines %6")
+        .arg(counts.filesRead)
+        .arg(counts.filesWithErrors)
+        .arg(counts.binarySkipped)
+        .arg(counts.unreadableSkipped)
+        .arg(counts.outsideLinksSkipped)
+        .arg(counts.lines);
+}
+
+// A copy of the reader's fixture tree in a folder of its own, beside another folder for links
+// to lead out to.
+class FixtureTree {
+public:
+    FixtureTree() {
+        namespace fs = std::filesystem;
+        ::chmod(dir_.path().toLocal8Bit().constData(), 0755);
+        fs::copy(std::string(std::getenv("VIRLO_TEST_DATA")) + "/code/reader/tree", root(),
+                 fs::copy_options::recursive);
+        fs::create_directories(outside());
+        std::ofstream(outside() + "x.c") << "int x(void) { return 0; }\n";
+        std::ofstream(outside() + "notes.txt") << "int n(void) { return 0; }\n";
+    }
+    std::string root() const { return dir_.path().toStdString() + "/tree/"; }
+    std::string outside() const { return dir_.path().toStdString() + "/outside/"; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The superuser reads every file: while a file is meant to be unreadable, it acts as the plain
+// user nobody.
+class PlainUser {
+public:
+    PlainUser() {
+        if (::geteuid() == 0)
+            acting_ = ::seteuid(kNobody) == 0;
+    }
+    ~PlainUser() {
+        if (acting_) [[maybe_unused]]
+            const int back = ::seteuid(0);
+    }
+    PlainUser(const PlainUser&) = delete;
+    PlainUser& operator=(const PlainUser&) = delete;
+    // Whether files without read permission are unreadable now.
+    bool permissionsHold() const { return ::geteuid() != 0; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool acting_ = false;
+};
 
 } // namespace
 
@@ -236,6 +308,142 @@ private slots:
             QCOMPARE(definition.file, std::string("src/a"));
             QCOMPARE(definition.language, language);
         }
+    }
+
+    // Every kind of entry a folder may hold, read once: each file under its own path, however
+    // many links lead to it; what cannot be read counted, nothing lost, nothing read twice.
+    void readsAFolder() {
+        namespace fs = std::filesystem;
+        FixtureTree fixture;
+        const std::string root = fixture.root();
+        fs::create_directory_symlink(root + "lib", root + "again");             // inside: lib once
+        fs::create_symlink(root + "lib/store.cpp", root + "inside.cpp");        // inside: once
+        fs::create_directory_symlink(root, root + "lib/up");                    // round: counted
+        fs::create_symlink(fixture.outside() + "x.c", root + "out.c");          // out: counted
+        fs::create_directory_symlink(fixture.outside(), root + "outdir");       // out: counted
+        fs::create_symlink(fixture.outside() + "notes.txt", root + "notes.md"); // no source
+        fs::create_symlink(root + "nothing.c", root + "gone.c"); // dangling: unreadable
+        fs::create_directories(root + ".hidden");
+        std::ofstream(root + ".hidden/h.c") << "int h(void) { return 0; }\n";
+        QCOMPARE(::mkfifo((root + "pipe.py").c_str(), 0644), 0); // would block a reader
+        std::ofstream(root + "locked.c") << "int locked(void) { return 0; }\n";
+        ::chmod((root + "locked.c").c_str(), 0);
+        fs::create_directories(root + "closed");
+        std::ofstream(root + "closed/c.c") << "int c(void) { return 0; }\n";
+        ::chmod((root + "closed").c_str(), 0);
+
+        std::optional<CodeTree> tree;
+        bool permissionsHeld = false;
+        {
+            const PlainUser user;
+            permissionsHeld = user.permissionsHold();
+            if (!permissionsHeld) {
+                fs::remove(root + "locked.c");
+                fs::remove_all(root + "closed");
+            }
+            tree = readCodeTree(root, {});
+        }
+        if (permissionsHeld)
+            ::chmod((root + "closed").c_str(), 0755);
+        QVERIFY(tree);
+        QCOMPARE(tree->folder, root);
+        QCOMPARE(placesOf(*tree),
+                 QStringList({
+                     "Plan.java:3 Plan.lesBilag(String fil) «Reads the attachment.»",
+                     "latin1.c:2 lag(void) «Lager bilag for året.»",
+                     "lib/bad.py:1 fine()",
+                     "lib/bad.py:4 broken(",
+                     "lib/bad.py:7 after()",
+                     "lib/store.cpp:3 count()",
+                     "lib/store.h:4 Store::size()",
+                     "main.c:4 main(void) «Starts the program.»",
+                 }));
+        // Unreadable: the dangling link, the pipe, and the locked file and folder.
+        QCOMPARE(countsOf(tree->counts),
+                 QString("read 6, with errors 1, binary 1, unreadable %1, links out 3, lines 26")
+                     .arg(permissionsHeld ? 4 : 2));
+    }
+
+    // A ".h" is read as C++ only where C++ sources are read with it: as C it would not parse.
+    void languagesRead_data() {
+        QTest::addColumn<std::vector<CodeLanguage>>("languages");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("withErrors");
+        QTest::newRow("all four") << std::vector<CodeLanguage>{}
+                                  << QStringList{"Plan.java Java",    "latin1.c C",
+                                                 "lib/bad.py Python", "lib/store.cpp C++",
+                                                 "lib/store.h C++",   "main.c C"}
+                                  << 6 << 1;
+        // The header's class does not parse as C: read, with errors, and nothing found.
+        QTest::newRow("C alone") << std::vector<CodeLanguage>{CodeLanguage::C}
+                                 << QStringList{"latin1.c C", "main.c C"} << 3 << 1;
+        QTest::newRow("C++ alone") << std::vector<CodeLanguage>{CodeLanguage::Cpp}
+                                   << QStringList{"lib/store.cpp C++", "lib/store.h C++"} << 2 << 0;
+        QTest::newRow("Python and Java")
+            << std::vector<CodeLanguage>{CodeLanguage::Python, CodeLanguage::Java}
+            << QStringList{"Plan.java Java", "lib/bad.py Python"} << 2 << 1;
+    }
+    void languagesRead() {
+        QFETCH(std::vector<CodeLanguage>, languages);
+        QFETCH(QStringList, files);
+        QFETCH(int, read);
+        QFETCH(int, withErrors);
+        const FixtureTree fixture;
+        CodeReadOptions options;
+        options.languages = languages;
+        const std::optional<CodeTree> tree = readCodeTree(fixture.root(), options);
+        QVERIFY(tree);
+        QStringList found;
+        for (const CodeDefinition& definition : tree->definitions) {
+            static const char* const names[] = {"C", "C++", "Python", "Java"};
+            const QString file = QString::fromStdString(definition.file) + " " +
+                                 names[static_cast<int>(definition.language)];
+            if (!found.contains(file))
+                found << file;
+        }
+        QCOMPARE(found, files);
+        QCOMPARE(tree->counts.filesRead, read);
+        QCOMPARE(tree->counts.filesWithErrors, withErrors);
+    }
+
+    void cancelledAndProgress() {
+        const FixtureTree fixture;
+        std::vector<std::pair<std::int64_t, std::int64_t>> told;
+        CodeReadOptions options;
+        options.progress = [&](std::int64_t done, std::int64_t total) {
+            told.emplace_back(done, total);
+        };
+        QVERIFY(readCodeTree(fixture.root(), options));
+        QVERIFY(!told.empty());
+        QCOMPARE(told.back(), std::make_pair(std::int64_t{7}, std::int64_t{7})); // blob.c too
+        for (size_t i = 1; i < told.size(); ++i)
+            QVERIFY(told[i].first > told[i - 1].first);
+
+        int asked = 0;
+        options.cancelled = [&] { return ++asked == 3; };
+        std::string reason = "left from before";
+        QVERIFY(!readCodeTree(fixture.root(), options, &reason));
+        QCOMPARE(reason, std::string());
+        QCOMPARE(asked, 3);
+    }
+
+    void folderThatCannotBeRead_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing/"
+                                 << "Mappen '%1missing/' finnes ikke.";
+        QTest::newRow("a file") << "main.c"
+                                << "'%1main.c' er ikke en mappe.";
+    }
+    void folderThatCannotBeRead() {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        const FixtureTree fixture;
+        const QString root = QString::fromStdString(fixture.root());
+        std::string why;
+        QVERIFY(!readCodeTree((root + path).toStdString(), {}, &why));
+        QCOMPARE(QString::fromStdString(why), reason.arg(root));
     }
 };
 

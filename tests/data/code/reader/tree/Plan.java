@@ -1,0 +1,4 @@
+class Plan {
+    /** Reads the attachment. */
+    void lesBilag(String fil) { }
+}

@@ -1,0 +1,3 @@
+#include "store.h"
+
+int count() { return Store().size(); }

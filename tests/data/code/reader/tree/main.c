@@ -1,0 +1,4 @@
+#include "lib/store.h"
+
+/* Starts the program. */
+int main(void) { return count(); }

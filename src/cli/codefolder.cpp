@@ -18,8 +18,18 @@ std::optional<CodeTree> readCodeFolder(const std::string& folder,
     options.languages = languages;
     std::string reason;
     std::optional<CodeTree> tree = readCodeTree(closed, options, &reason);
-    if (!tree)
+    if (!tree) {
         printError(reason.empty() ? "Koden i mappen '" + folder + "' kan ikke leses." : reason);
+        return std::nullopt;
+    }
+    // A folder without code is far more often a slip of the keyboard than a wish for an empty
+    // plan or a plan with nothing defined, and what is written would replace a file.
+    if (tree->counts.filesRead == 0) {
+        printError("Mappen '" + folder + "' har ingen kildefiler i C, C++, Python eller Java" +
+                   (languages.empty() ? "" : " i språkene --lang oppgir") +
+                   "; ingenting ble skrevet.");
+        return std::nullopt;
+    }
     return tree;
 }
 

@@ -10,8 +10,8 @@
 
 namespace virlo {
 
-// folder (not empty) may be relative and lack its closing "/". Nullopt, said on standard error, when it cannot be
-// read. languages empty: all four.
+// folder (not empty) may be relative and lack its closing "/". Nullopt, said on standard
+// error, when it cannot be read or holds no source file in the languages (empty: all four).
 std::optional<CodeTree> readCodeFolder(const std::string& folder,
                                        const std::vector<CodeLanguage>& languages = {});
 

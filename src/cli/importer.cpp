@@ -14,15 +14,6 @@ int runImport(const ImportOptions& options, const std::string& programPath) {
     const std::optional<CodeTree> tree = readCodeFolder(options.folder, options.languages);
     if (!tree)
         return 1;
-    // A folder without code is far more often a slip of the keyboard than a wish for an empty
-    // plan, and the plan written would replace the one at -o.
-    if (tree->counts.filesRead == 0) {
-        printError("Mappen '" + options.folder +
-                   "' har ingen kildefiler i C, C++, Python eller Java" +
-                   (options.languages.empty() ? "" : " i språkene --lang oppgir") +
-                   "; ingen plan ble skrevet.");
-        return 1;
-    }
     HeadlessApp headless(programPath);
     const ImportReport report = putCodeTreeInPlan(headless.app, *tree);
     // The program's own writer, which replaces the file only once the new one is whole.

@@ -248,6 +248,9 @@ private slots:
         exporter("--compare with a missing folder beside a text")
             << QStringList{"--compare", "none", "-o", "r.txt", "--text", "s.txt", "plan.vlp"} << 1
             << "/none/'";
+        exporter("--compare with a folder without code")
+            << QStringList{"--compare", "empty", "-o", "r.html", "plan.vlp"} << 1
+            << "'empty' har ingen kildefiler";
         exporter("skeleton over the plan")
             << QStringList{"--skeleton", "java", "-o", "plan.vlp", "plan.vlp"} << 2
             << "'plan.vlp' (--skeleton)";

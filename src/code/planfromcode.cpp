@@ -11,6 +11,7 @@
 #include "board/view.h"
 #include "code/boardarrangement.h"
 #include "code/callresolution.h"
+#include "code/doccomments.h"
 #include "code/tagsafetext.h"
 #include "core/filetags.h"
 #include "core/numbers.h"
@@ -58,24 +59,6 @@ std::string withEditorLineEnds(std::string_view text) {
         } else {
             out += text[k];
         }
-    }
-    return out;
-}
-
-// The summary stands on one line in the cell and in the editor's one-line field.
-std::string oneLine(std::string_view text) {
-    std::string out;
-    bool space = false;
-    for (char c : text) {
-        const bool white = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-        if (white) {
-            space = !out.empty();
-            continue;
-        }
-        if (space)
-            out += ' ';
-        space = false;
-        out += c;
     }
     return out;
 }
@@ -157,33 +140,32 @@ std::vector<CellPosition> gridPositions(const App& app, int cells) {
     return positions;
 }
 
-} // namespace
-
-ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree) {
-    ImportReport report;
-    report.counts = tree.counts;
-    const ResolvedCalls resolved = resolveCalls(tree);
-    report.unresolvedCalls = resolved.unresolved;
-    report.ambiguousCalls = resolved.ambiguous;
-    const std::vector<std::string> names = methodNamesOf(tree);
-    const std::vector<std::int32_t> colours = coloursOf(tree);
-
-    startNewPlan(app, tree);
-    Store& store = app.store;
+// What each definition's cell shows, and its record at a position.
+struct ImportedCells {
+    std::vector<std::string> names;
     std::vector<std::string> summaries;
-    summaries.reserve(tree.definitions.size());
-    for (size_t k = 0; k < tree.definitions.size(); ++k) {
-        const CodeDefinition& d = tree.definitions[k];
-        summaries.push_back(withFileTagsBroken(oneLine(d.summary), kRecordTextTags));
-        store.addMethod(makeItemRecord({numberText(0), numberText(0), names[k], summaries[k],
-                                        numberText(colours[k]), numberText(0)}),
-                        procedureOf(d));
-    }
-    report.methods = store.itemList.count();
+    std::vector<std::int32_t> colours;
 
-    // Marks the targets already linked from the definition at hand, so each is linked once.
-    std::vector<int> linkedFrom(tree.definitions.size(), -1);
-    const int definitions = static_cast<int>(tree.definitions.size());
+    std::string recordAt(size_t k, float x, float y) const {
+        return makeItemRecord({numberText(x), numberText(y), names[k], summaries[k],
+                               numberText(colours[k]), numberText(0)});
+    }
+};
+
+ImportedCells importedCells(const CodeTree& tree) {
+    ImportedCells cells{methodNamesOf(tree), {}, coloursOf(tree)};
+    cells.summaries.reserve(tree.definitions.size());
+    // The summary stands on one line in the cell and in the editor's one-line field.
+    for (const CodeDefinition& d : tree.definitions)
+        cells.summaries.push_back(withFileTagsBroken(oneSpaced(d.summary), kRecordTextTags));
+    return cells;
+}
+
+// One link from each definition to each other one it calls.
+void addLinks(Store& store, const ResolvedCalls& resolved, const std::vector<std::string>& names) {
+    const int definitions = static_cast<int>(names.size());
+    // The targets already linked from the definition at hand, so that each is linked once.
+    std::vector<int> linkedFrom(names.size(), -1);
     for (int k = 0; k < definitions && k < static_cast<int>(resolved.calls.size()); ++k)
         for (const ResolvedCall& call : resolved.calls[static_cast<size_t>(k)]) {
             const int target = call.target;
@@ -195,28 +177,49 @@ ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree) {
             store.addLoadedLink(
                 makeLinkRecord(names[static_cast<size_t>(k)], names[static_cast<size_t>(target)]));
         }
-    report.links = store.linkList.count();
+}
 
+// The cells set out as "Ordne brettet" sets them, written straight into their records: the
+// plan begins here, so there is nothing to undo.
+void placeByLinks(App& app, const ImportedCells& cells) {
     ArrangeOptions layout;
     layout.progress = [&app](std::int64_t done, std::int64_t total) {
         app.toolkit.progress(done, total);
     };
+    const int count = static_cast<int>(cells.names.size());
     std::optional<std::vector<CellPosition>> positions = arrangedPositions(app, layout);
-    if (!positions || positions->size() != tree.definitions.size())
-        positions = gridPositions(app, definitions);
-    for (size_t k = 0; k < tree.definitions.size(); ++k) {
-        const CellPosition& at = (*positions)[k];
-        if (at.x == 0 && at.y == 0)
-            continue;
-        store.itemList.replace(
-            static_cast<int>(k),
-            makeItemRecord({numberText(at.x), numberText(at.y), names[k], summaries[k],
-                            numberText(colours[k]), numberText(0)}));
+    if (!positions || positions->size() != cells.names.size())
+        positions = gridPositions(app, count);
+    for (int i = 0; i < count; ++i) {
+        const CellPosition& at = (*positions)[static_cast<size_t>(i)];
+        if (at.x != 0 || at.y != 0)
+            app.store.itemList.replace(i, cells.recordAt(static_cast<size_t>(i), at.x, at.y));
     }
+}
+
+} // namespace
+
+ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree) {
+    const ResolvedCalls resolved = resolveCalls(tree);
+    const ImportedCells cells = importedCells(tree);
+
+    startNewPlan(app, tree);
+    Store& store = app.store;
+    for (size_t k = 0; k < tree.definitions.size(); ++k)
+        store.addMethod(cells.recordAt(k, 0, 0), procedureOf(tree.definitions[k]));
+    addLinks(store, resolved, cells.names);
+    placeByLinks(app, cells);
     compressBoard(app);
     redrawAll(app);
     // Made, not read from a file: closing asks to save it.
     app.state.markModified();
+
+    ImportReport report;
+    report.counts = tree.counts;
+    report.methods = store.itemList.count();
+    report.links = store.linkList.count();
+    report.unresolvedCalls = resolved.unresolved;
+    report.ambiguousCalls = resolved.ambiguous;
     return report;
 }
 

@@ -1,7 +1,8 @@
 // C++ parameter lists a skeleton takes: built-in and sized types, the standard library's common
 // types and templates (their header included), and plain names the plan uses for its own types
 // (declared empty); plain, pointer, reference, array and function declarators; default values
-// only where a literal surely converts. Everything else goes to the comment instead.
+// only where a literal surely converts; names of the letters skeleton names take. Everything
+// else goes to the comment instead.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -131,6 +132,39 @@ bool isCppNumber(std::string_view text) {
     return isIntegerSuffix(rest);
 }
 
+// "unsigned long long", "long double", "short int" …: the words C++ allows together, in any
+// order.
+bool isSizedType(std::string_view text) {
+    int longs = 0, shorts = 0, signs = 0, ints = 0, chars = 0, doubles = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        at = end + 1;
+        if (word == "long")
+            ++longs;
+        else if (word == "short")
+            ++shorts;
+        else if (word == "signed" || word == "unsigned")
+            ++signs;
+        else if (word == "int")
+            ++ints;
+        else if (word == "char")
+            ++chars;
+        else if (word == "double")
+            ++doubles;
+        else
+            return false;
+    }
+    if (longs > 2 || shorts > 1 || signs > 1 || ints + chars + doubles > 1 || (longs && shorts))
+        return false;
+    if (chars)
+        return longs + shorts == 0;
+    if (doubles)
+        return longs == 1 && signs == 0;
+    return true;
+}
+
 // A string literal without prefix whose escapes are the simple ones.
 bool isPlainCppString(std::string_view text) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"')
@@ -190,14 +224,15 @@ private:
         const TSNode type = fieldOf(parameter, "type");
         const TSNode declarator = fieldOf(parameter, "declarator");
         const TSNode value = fieldOf(parameter, "default_value");
+        // "const" once at most; "volatile" on a parameter is deprecated.
         bool isConst = false;
         for (TSNode child : namedChildrenOf(parameter)) {
             if (ts_node_eq(child, type) || ts_node_eq(child, declarator) ||
                 ts_node_eq(child, value))
                 continue;
-            if (typeOf(child) != "type_qualifier")
+            if (!isConstQualifier(child) || isConst)
                 return false;
-            isConst = isConst || tree_.textOf(child) == "const";
+            isConst = true;
         }
         if (ts_node_is_null(type))
             return false;
@@ -212,7 +247,7 @@ private:
         if (base == BaseType::Void && !shape.pointer && !shape.function)
             return false;
         if (!name.empty() &&
-            (isReservedWord(name, SkeletonLanguage::Cpp) || !names.insert(name).second))
+            (!isIdentifier(name, SkeletonLanguage::Cpp) || !names.insert(name).second))
             return false;
         allNames_.insert(name);
         return ts_node_is_null(value) || defaultFits(value, base, baseText, shape, isConst);
@@ -254,16 +289,10 @@ private:
                 }
             return BaseType::Invalid;
         }
-        if (kind == "sized_type_specifier") {
-            for (TSNode part : namedChildrenOf(type))
-                if (typeOf(part) != "primitive_type" ||
-                    std::find(kBuiltinTypes.begin(), kBuiltinTypes.end(), tree_.textOf(part)) ==
-                        kBuiltinTypes.end())
-                    return BaseType::Invalid;
-            return BaseType::Arithmetic;
-        }
+        if (kind == "sized_type_specifier")
+            return isSizedType(*text) ? BaseType::Arithmetic : BaseType::Invalid;
         if (kind == "type_identifier") {
-            if (isReservedWord(*text, SkeletonLanguage::Cpp))
+            if (!isIdentifier(*text, SkeletonLanguage::Cpp))
                 return BaseType::Invalid;
             out_.newTypes.insert(*text);
             return BaseType::Other;
@@ -375,8 +404,9 @@ private:
         shape.plain = false;
         if (kind == "pointer_declarator") {
             shape.pointer = true;
+            int qualifiers = 0;
             for (TSNode child : namedChildrenOf(node))
-                if (!ts_node_eq(child, inner) && typeOf(child) != "type_qualifier")
+                if (!ts_node_eq(child, inner) && (!isConstQualifier(child) || ++qualifiers > 1))
                     return false;
             return ts_node_is_null(inner) || declarator(inner, shape, name);
         }
@@ -418,6 +448,10 @@ private:
         return false;
     }
 
+    bool isConstQualifier(TSNode node) const {
+        return typeOf(node) == "type_qualifier" && tree_.textOf(node) == "const";
+    }
+
     const SyntaxTree& tree_;
     ParameterCheck& out_;
     std::set<std::string> allNames_; // of every list, the nested ones too
@@ -426,19 +460,13 @@ private:
 } // namespace
 
 ParameterCheck checkCppParameters(std::string_view parameters) {
-    constexpr std::string_view kBefore = "void f";
-    const std::string wrapper = std::string(kBefore) + std::string(parameters) + ";";
-    const SyntaxTree tree(wrapper, CodeLanguage::Cpp);
+    const WrappedParameters wrapped("void f", parameters, ";", CodeLanguage::Cpp, "parameter_list");
     ParameterCheck check;
-    const TSNode list =
-        wrappedParameterList(tree, kBefore.size(), parameters.size(), "parameter_list");
-    if (ts_node_is_null(list))
+    if (ts_node_is_null(wrapped.list()))
         return check;
-    CppListCheck lists(tree, check);
-    check.usable = lists.list(list, true) && lists.namesHideNoType();
-    if (!check.usable)
-        check = ParameterCheck{};
-    return check;
+    CppListCheck lists(wrapped.tree(), check);
+    check.usable = lists.list(wrapped.list(), true) && lists.namesHideNoType();
+    return check.usable ? check : ParameterCheck{};
 }
 
 } // namespace virlo

@@ -1,7 +1,7 @@
 // Java parameter lists a skeleton takes as written: primitive types, arrays, the common types
 // of java.lang and java.util (imported) with the right number of type arguments, and plain
 // names the plan uses for its own types (declared as empty nested classes); "final" the only
-// modifier, varargs last, each name once.
+// modifier, varargs last, each name once, of the letters skeleton names take.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -133,7 +133,7 @@ public:
 
 private:
     bool newName(std::string_view name) {
-        return !isReservedWord(name, SkeletonLanguage::Java) &&
+        return isIdentifier(name, SkeletonLanguage::Java) &&
                names_.insert(std::string(name)).second;
     }
 
@@ -182,7 +182,7 @@ private:
                 out_.includes.insert(std::string(known->package) + "." + known->name);
             return true;
         }
-        if (!raw || isReservedWord(name, SkeletonLanguage::Java))
+        if (!raw || !isIdentifier(name, SkeletonLanguage::Java))
             return false;
         out_.newTypes.insert(std::string(name));
         return true;
@@ -196,17 +196,12 @@ private:
 } // namespace
 
 ParameterCheck checkJavaParameters(std::string_view parameters) {
-    constexpr std::string_view kBefore = "class P { void f";
-    const std::string wrapper = std::string(kBefore) + std::string(parameters) + " {} }";
-    const SyntaxTree tree(wrapper, CodeLanguage::Java);
+    const WrappedParameters wrapped("class P { void f", parameters, " {} }", CodeLanguage::Java,
+                                    "formal_parameters");
     ParameterCheck check;
-    const TSNode list =
-        wrappedParameterList(tree, kBefore.size(), parameters.size(), "formal_parameters");
-    if (!ts_node_is_null(list))
-        check.usable = JavaListCheck(tree, check).list(list);
-    if (!check.usable)
-        check = ParameterCheck{};
-    return check;
+    check.usable = !ts_node_is_null(wrapped.list()) &&
+                   JavaListCheck(wrapped.tree(), check).list(wrapped.list());
+    return check.usable ? check : ParameterCheck{};
 }
 
 } // namespace virlo

@@ -1,7 +1,8 @@
 // Python parameter lists a skeleton takes as written: names, defaults and annotations in the
 // order Python allows (no plain parameter after one with a default, one "*", "**" last, "/"
 // before "*"), each name once; defaults and annotations made of literals, names and
-// operators only, so that compiling the module cannot fail on them.
+// operators only, so that compiling the module cannot fail on them. Names take the letters
+// skeleton names take, which no normalisation makes equal.
 #include <algorithm>
 #include <array>
 #include <regex>
@@ -137,7 +138,7 @@ public:
 
 private:
     bool newName(std::string_view name) {
-        return !isReservedWord(name, SkeletonLanguage::Python) &&
+        return isIdentifier(name, SkeletonLanguage::Python) &&
                names_.insert(std::string(name)).second;
     }
 
@@ -150,7 +151,7 @@ private:
             return false;
         if (kind == "string" && hasRiskyEscape(tree_.textOf(node)))
             return false;
-        if (kind == "identifier" && isReservedWord(tree_.textOf(node), SkeletonLanguage::Python))
+        if (kind == "identifier" && !isIdentifier(tree_.textOf(node), SkeletonLanguage::Python))
             return false;
         for (TSNode child : namedChildrenOf(node))
             if (!plainExpression(child))
@@ -165,13 +166,11 @@ private:
 } // namespace
 
 ParameterCheck checkPythonParameters(std::string_view parameters) {
-    constexpr std::string_view kBefore = "def f";
-    const std::string wrapper = std::string(kBefore) + std::string(parameters) + ": pass\n";
-    const SyntaxTree tree(wrapper, CodeLanguage::Python);
+    const WrappedParameters wrapped("def f", parameters, ": pass\n", CodeLanguage::Python,
+                                    "parameters");
     ParameterCheck check;
-    const TSNode list = wrappedParameterList(tree, kBefore.size(), parameters.size(), "parameters");
-    if (!ts_node_is_null(list))
-        check.usable = PythonListCheck(tree).list(list, &check.count);
+    check.usable = !ts_node_is_null(wrapped.list()) &&
+                   PythonListCheck(wrapped.tree()).list(wrapped.list(), &check.count);
     return check;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "code/planmethodname.h"
 #include "code/skeletonnames.h"
 #include "code/skeletonparameters.h"
 #include "code/skeletonplan.h"
@@ -27,19 +28,6 @@ std::string singleSpaced(std::string_view text) {
     if (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
-}
-
-// The plan's name split where its parameters begin: "lesBilag(String fil)" is "lesBilag" and
-// "(String fil)"; a name without parentheses has no parameters.
-struct SplitName {
-    std::string head;
-    std::string parameters;
-};
-SplitName splitName(const std::string& name) {
-    const size_t open = name.find('(');
-    if (open == std::string::npos)
-        return {name, ""};
-    return {singleSpaced(name.substr(0, open)), name.substr(open)};
 }
 
 bool namesAMethod(std::string_view name) {
@@ -101,10 +89,11 @@ SkeletonPlan skeletonPlanOf(const Store& store, SkeletonLanguage language) {
             continue; // nothing a function could be called
         SkeletonMethod method;
         method.planName = singleSpaced(name);
-        const SplitName split = splitName(method.planName);
-        method.identifier = split.head;
+        // Read as the comparison with code reads it, so that a skeleton matches its plan.
+        const PlanMethodName split = planMethodName(method.planName);
+        method.identifier = split.name;
         int count = 0;
-        if (!split.parameters.empty()) {
+        if (split.parameters != "()") {
             ParameterCheck check = checkParameters(split.parameters, language);
             if (check.usable) {
                 method.parameters = split.parameters;

@@ -169,9 +169,11 @@ bool SkeletonNames::isFree(const std::string& name, int parameterCount) const {
 }
 
 std::string SkeletonNames::give(const std::string& wanted, int parameterCount) {
+    // "plan_" becomes "plan_2", not "plan__2", which C++ keeps for itself.
+    const std::string stem = wanted.ends_with('_') ? wanted : wanted + "_";
     std::string name = wanted;
     for (int n = 2; !isFree(name, parameterCount); ++n)
-        name = wanted + "_" + std::to_string(n);
+        name = stem + std::to_string(n);
     given_[name].insert(parameterCount);
     return name;
 }

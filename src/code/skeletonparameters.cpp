@@ -14,18 +14,19 @@ ParameterCheck checkParameters(std::string_view parameters, SkeletonLanguage lan
     return {};
 }
 
-TSNode wrappedParameterList(const SyntaxTree& tree, size_t start, size_t length,
-                            std::string_view listType) {
-    TSNode none{};
-    if (tree.hasErrors())
-        return none;
-    const auto from = static_cast<std::uint32_t>(start);
-    const auto to = static_cast<std::uint32_t>(start + length);
-    const TSNode list = ts_node_descendant_for_byte_range(tree.root(), from, to);
-    if (ts_node_is_null(list) || typeOf(list) != listType || ts_node_start_byte(list) != from ||
-        ts_node_end_byte(list) != to)
-        return none;
-    return list;
+WrappedParameters::WrappedParameters(std::string_view before, std::string_view parameters,
+                                     std::string_view after, CodeLanguage language,
+                                     std::string_view listType)
+    : text_(std::string(before) + std::string(parameters) + std::string(after)),
+      tree_(text_, language) {
+    if (tree_.hasErrors())
+        return;
+    const auto from = static_cast<std::uint32_t>(before.size());
+    const auto to = static_cast<std::uint32_t>(before.size() + parameters.size());
+    const TSNode list = ts_node_descendant_for_byte_range(tree_.root(), from, to);
+    if (!ts_node_is_null(list) && typeOf(list) == listType && ts_node_start_byte(list) == from &&
+        ts_node_end_byte(list) == to)
+        list_ = list;
 }
 
 std::string_view typeOf(TSNode node) {

@@ -37,10 +37,25 @@ struct JavaKnownType {
 };
 const std::vector<JavaKnownType>& javaKnownTypes();
 
-// The node of type listType that spans exactly [start, start + length) of the tree's text, the
-// parameter list of the wrapper it was parsed in; null when the parser met an error anywhere.
-TSNode wrappedParameterList(const SyntaxTree& tree, size_t start, size_t length,
-                            std::string_view listType);
+// A parameter list parsed in a small wrapper that makes it a function's, such as "void f" +
+// list + ";". list() is the node of type listType that spans exactly the parameters, null
+// when the parser met an error anywhere.
+class WrappedParameters {
+public:
+    WrappedParameters(std::string_view before, std::string_view parameters, std::string_view after,
+                      CodeLanguage language, std::string_view listType);
+    WrappedParameters(const WrappedParameters&) = delete; // the tree reads text_ where it is
+    WrappedParameters& operator=(const WrappedParameters&) = delete;
+
+    const SyntaxTree& tree() const { return tree_; }
+    TSNode list() const { return list_; }
+
+private:
+    std::string text_;
+    SyntaxTree tree_;
+    TSNode list_{};
+};
+
 std::string_view typeOf(TSNode node);
 // The child in the given field, null when there is none.
 TSNode fieldOf(TSNode node, std::string_view field);

@@ -121,7 +121,7 @@ Compiler compilerFor(SkeletonLanguage language, const QString& file) {
     case SkeletonLanguage::Python:
         return {"python3", {"-m", "py_compile", file}};
     case SkeletonLanguage::Java:
-        return {"javac", {"-d", "classes", file}};
+        return {"javac", {"-encoding", "UTF-8", "-d", "classes", file}};
     }
     return {};
 }
@@ -229,17 +229,35 @@ private slots:
             << cpp << "m(std::map<int> feil)" << QStringList{"void m() {"};
         QTest::newRow("cpp array of references")
             << cpp << "o(int& a[3])" << QStringList{"void o() {"};
+        QTest::newRow("cpp sized types")
+            << cpp << "t(unsigned long long a, long double b, short int c)"
+            << QStringList{"void t(unsigned long long a, long double b, short int c) {"};
+        QTest::newRow("cpp sizes that do not go together")
+            << cpp << "t(char long a)" << QStringList{"void t() {"};
+        QTest::newRow("cpp qualifiers")
+            << cpp << "q(const int a, const char* const b)"
+            << QStringList{"void q(const int a, const char* const b) {"};
+        QTest::newRow("cpp qualifier twice")
+            << cpp << "q(const int const a)" << QStringList{"void q() {"};
+        QTest::newRow("cpp volatile") << cpp << "q(volatile int a)" << QStringList{"void q() {"};
         QTest::newRow("cpp alternative token") << cpp << "s(int and)" << QStringList{"void s() {"};
         QTest::newRow("cpp name hiding a type")
             << cpp << "i(int Bilag, std::function<void(Bilag&)> g)" << QStringList{"void i() {"};
-        QTest::newRow("cpp member qualifier")
-            << cpp << "v(int x) const" << QStringList{"void v() {"};
+        // What follows the list is no part of it, as the comparison with code reads names.
+        QTest::newRow("after the list")
+            << cpp << "v(int x) const" << QStringList{"void v(int x) {"};
+        QTest::newRow("numbered twin") << py << "main() (2)" << QStringList{"def main():"};
+        QTest::newRow("call operator")
+            << cpp << "operator()(int i)" << QStringList{"void operator_(int i) {"};
+        QTest::newRow("unclosed list") << cpp << "f(int x" << QStringList{"void f() {"};
         QTest::newRow("python defaults and annotations")
             << py << "p(a, b: int = 3, *args, c, **kw)"
             << QStringList{"def p(a, b: int = 3, *args, c, **kw):"};
         QTest::newRow("python default before plain")
             << py << "r(a=1, b)" << QStringList{"def r():"};
         QTest::newRow("python yield in default") << py << "x(y=(yield))" << QStringList{"def x():"};
+        QTest::newRow("python names equal once normalised")
+            << py << "fi(\uFB01, fi)" << QStringList{"def fi():"};
         QTest::newRow("python twice the same name") << py << "z(a, a)" << QStringList{"def z():"};
         QTest::newRow("python bare star at the end")
             << py << "u(*, **kw)" << QStringList{"def u():"};
@@ -277,24 +295,26 @@ private slots:
                              << QStringList{"void les_bilag() {",     "void les_bilag_2() {",
                                             "void les_bilag_3() {",   "void f(int x) {",
                                             "void f(int x, int y) {", "void f_2(int z) {",
-                                            "void Bilag_2() {"};
+                                            "void Bilag_2() {",       "void class_() {",
+                                            "void class_2() {"};
         QTest::newRow("python") << SkeletonLanguage::Python
                                 << QStringList{"def les_bilag():",   "def les_bilag_2():",
                                                "def les_bilag_3():", "def f(x):",
                                                "def f_2():",         "def f_3():",
-                                               "def Bilag():"};
+                                               "def Bilag():",       "def class_2():"};
         QTest::newRow("java") << SkeletonLanguage::Java
                               << QStringList{"void les_bilag() {",     "void les_bilag_2() {",
                                              "void les_bilag_3() {",   "void f(int x) {",
                                              "void f(int x, int y) {", "void f_2(int z) {",
-                                             "void Bilag() {"};
+                                             "void Bilag() {",         "void class_2() {"};
     }
     void equalNamesGetNumbers() {
         QFETCH(SkeletonLanguage, language);
         QFETCH(QStringList, functions);
         Store store;
-        for (const char* name : {"les bilag", "les_bilag", "les-bilag", "f(int x)",
-                                 "f(int x, int y)", "f(int z)", "Bilag", "g(Bilag b)"})
+        for (const char* name :
+             {"les bilag", "les_bilag", "les-bilag", "f(int x)", "f(int x, int y)", "f(int z)",
+              "Bilag", "g(Bilag b)", "class", "class"})
             addMethod(store, name);
         if (language == SkeletonLanguage::Python) // "(int x)" is no Python
             store.itemList.replace(3, makeItemRecord({"0", "0", "f(x)", "", "0", "0"}));

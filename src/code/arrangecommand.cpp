@@ -1,7 +1,50 @@
 #include "code/arrangecommand.h"
 
-namespace virlo {
+#include <string>
 
-void arrangeBoard(App&) {} // TODO(layout)
+#include "app/app.h"
+#include "code/boardarrangement.h"
+#include "core/codec.h"
+
+namespace virlo {
+namespace {
+
+bool hasNamedCell(const App& app) {
+    const TextList& items = app.store.itemList;
+    for (int i = 0; i < items.count(); ++i)
+        if (!tagValueIn(items.line(i), "methodName").empty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void arrangeBoard(App& app) {
+    Toolkit& toolkit = app.toolkit;
+    if (!hasNamedCell(app)) {
+        toolkit.beep(); // nothing on the board to arrange
+        return;
+    }
+    std::string failure;
+    ArrangeOptions options;
+    options.progress = [&toolkit](std::int64_t done, std::int64_t total) {
+        toolkit.progress(done, total);
+    };
+    // The progress window's "Avbryt" is pressed while events run.
+    options.cancelled = [&toolkit] {
+        toolkit.processPendingEvents();
+        return toolkit.progressCancelled();
+    };
+    options.failure = &failure;
+    toolkit.beginCancellableProgress("Ordner brettet …");
+    const std::optional<std::vector<CellPosition>> positions = arrangedPositions(app, options);
+    toolkit.endProgress();
+
+    if (positions)
+        placeCells(app, *positions);
+    else if (!failure.empty())
+        toolkit.messageBox("Brettet kunne ikke ordnes: " + failure, "", MessageIcon::Critical,
+                           MessageButtons::Ok);
+}
 
 } // namespace virlo

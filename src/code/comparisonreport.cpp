@@ -106,7 +106,10 @@ void appendHtmlEntry(std::string& out, const App& app, const ComparisonEntry& e)
 } // namespace
 
 std::string comparisonHtml(const App& app, const CodeComparison& comparison, const CodeTree& tree) {
-    std::string out = "<html><body style=\"font-family:'" + cssFontName(app.canvas.fontName()) +
+    // The page says its own character set, for a browser that opens it from a file.
+    std::string out = "<html><head><meta charset=\"utf-8\"/><title>" + std::string(kHeading) +
+                      "</title></head><body style=\"font-family:'" +
+                      cssFontName(app.canvas.fontName()) +
                       "'; color:" + colourCode(app.toolkit.windowTextColor()) +
                       "; background-color:" + colourCode(app.canvas.backgroundColor()) +
                       "\">\n<h1>" + kHeading + "</h1>\n<p>";

@@ -52,8 +52,10 @@ MethodInfoForm::MethodInfoForm(App& app)
     markInBoard_ = new QPushButton(QStringLiteral("Merk i brettet"), this);
     markInBoard_->setObjectName("markInBoard");
     markInBoard_->setAutoDefault(false);
+    // Its words are longer than OK's: as wide as they need, with OK's room around them.
     markInBoard_->resize(
-        std::max(pixelsOf(kInfoButtonWidth, dpi), markInBoard_->sizeHint().width()),
+        std::max(pixelsOf(kInfoButtonWidth, dpi),
+                 markInBoard_->sizeHint().width() + pixelsOf(kInfoViewMargin, dpi)),
         pixelsOf(kInfoButtonHeight, dpi));
     markInBoard_->hide();
     connect(markInBoard_, &QPushButton::clicked, this, &MethodInfoForm::markInBoard_Click);

@@ -12,13 +12,17 @@ source_dir=$PWD
 build=${1:-build-bench}
 python_library=/usr/lib/python3.11
 
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" -j 4 --target virlo-import virlo-export >/dev/null
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# What the build says is shown only when it fails.
+if ! { [ -f "$build/build.ninja" ] ||
+           cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release; } \
+        >"$work/build" 2>&1 ||
+    ! cmake --build "$build" -j 4 --target virlo-import virlo-export >>"$work/build" 2>&1; then
+    cat "$work/build" >&2
+    exit 1
+fi
 export QT_QPA_PLATFORM=offscreen
 
 # Runs the command under /usr/bin/time -v; leaves its standard error in $work/err and sets

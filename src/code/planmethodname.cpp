@@ -1,22 +1,12 @@
 #include "code/planmethodname.h"
 
+#include "code/doccomments.h"
+
 namespace virlo {
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 bool isIdentifierCharacter(char c) {
     return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // The "(" at open up to the ")" that closes it, or to the end when none does.
@@ -37,7 +27,7 @@ size_t parametersStart(std::string_view methodName) {
     size_t open = methodName.find('(');
     if (open == std::string_view::npos)
         return open;
-    const std::string_view before = trimmed(methodName.substr(0, open));
+    const std::string before = oneSpaced(methodName.substr(0, open));
     constexpr std::string_view kOperator = "operator";
     const bool afterOperator =
         before.ends_with(kOperator) &&
@@ -53,25 +43,22 @@ size_t parametersStart(std::string_view methodName) {
 PlanMethodName planMethodName(std::string_view methodName) {
     const size_t open = parametersStart(methodName);
     if (open == std::string_view::npos)
-        return {std::string(trimmed(methodName)), "()"};
+        return {oneSpaced(methodName), "()"};
     // What follows the list ("main() (2)", as twin names are told apart) is not part of it.
-    return {std::string(trimmed(methodName.substr(0, open))),
+    return {oneSpaced(methodName.substr(0, open)),
             comparableForm(parenthesisedAt(methodName, open))};
 }
 
 std::string comparableForm(std::string_view parameters) {
+    const std::string spaced = oneSpaced(parameters);
     std::string out;
-    out.reserve(parameters.size());
-    bool spacePending = false;
-    for (char c : parameters) {
-        if (isSpace(c)) {
-            spacePending = true;
-            continue;
-        }
-        if (spacePending && !out.empty() && out.back() != '(' && c != ')')
-            out += ' ';
-        spacePending = false;
-        out += c;
+    out.reserve(spaced.size());
+    for (size_t k = 0; k < spaced.size(); ++k) {
+        const bool justInside =
+            spaced[k] == ' ' &&
+            ((k > 0 && spaced[k - 1] == '(') || (k + 1 < spaced.size() && spaced[k + 1] == ')'));
+        if (!justInside)
+            out += spaced[k];
     }
     return out;
 }

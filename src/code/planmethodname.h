@@ -8,7 +8,7 @@
 namespace virlo {
 
 struct PlanMethodName {
-    // The text before the first "(", surrounding spaces trimmed: "Store::f", "lesBilag".
+    // The text before the first "(", one-spaced and trimmed: "Store::f", "lesBilag".
     std::string name;
     // The parenthesised list after it, up to its own closing parenthesis, in comparableForm;
     // "()" for a name without one.

@@ -118,7 +118,8 @@ SkeletonPlan skeletonPlanOf(const Store& store, SkeletonLanguage language) {
     if (language == SkeletonLanguage::Cpp)
         for (const std::string& type : plan.newTypes)
             names.keep(type);
-    plan.newTypes.erase(plan.className); // Java's own class already has that name
+    if (language == SkeletonLanguage::Java)
+        plan.newTypes.erase(plan.className); // the class itself has that name
     for (size_t k = 0; k < plan.methods.size(); ++k) {
         SkeletonMethod& method = plan.methods[k];
         const std::string wanted = nearestIdentifier(method.identifier, language);

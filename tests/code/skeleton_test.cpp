@@ -223,6 +223,11 @@ private slots:
                            "std::size_t n = 2) {",
                            "#include <vector>", "#include <string>", "#include <cstddef>",
                            "struct Bilag {};"};
+        QTest::newRow("cpp type named as Java's class")
+            << cpp << "k(Plan p)" << QStringList{"struct Plan {};", "void k(Plan p) {"};
+        QTest::newRow("java type named as its class")
+            << java << "k(Plan p)"
+            << QStringList{"public class Plan {\n    public static void k(Plan p) {"};
         QTest::newRow("cpp default of unknown name")
             << cpp << "n(int x = y)" << QStringList{"void n() {"};
         QTest::newRow("cpp wrong template arity")

@@ -61,7 +61,7 @@ TSNode functionDeclarator(TSNode declarator) {
 
 class CRules final : public LanguageRules {
 public:
-    explicit CRules(bool cpp) : cpp_(cpp) {}
+    explicit CRules(bool cpp) : LanguageRules("::", false), cpp_(cpp) {}
 
     NodeMeaning meaningOf(TSNode node, const SyntaxTree& tree,
                           const LeadingComments& comments) const override {
@@ -83,8 +83,6 @@ public:
         return {};
     }
     bool isComment(TSNode node) const override { return isType(node, "comment"); }
-    std::string_view separator() const override { return "::"; }
-    bool definitionsNest() const override { return false; }
 
 private:
     static NodeMeaning definition(TSNode node, const SyntaxTree& tree,

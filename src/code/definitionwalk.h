@@ -42,15 +42,22 @@ struct NodeMeaning {
 
 class LanguageRules {
 public:
+    // separator: "::" or ".", between a qualified name's parts. definitionsNest: whether a
+    // definition's own name qualifies the definitions inside it (Python's nested functions), or
+    // those stand at the level of the one they are in.
+    LanguageRules(std::string_view separator, bool definitionsNest)
+        : separator_(separator), definitionsNest_(definitionsNest) {}
     virtual ~LanguageRules() = default;
+
     virtual NodeMeaning meaningOf(TSNode node, const SyntaxTree& tree,
                                   const LeadingComments& comments) const = 0;
     virtual bool isComment(TSNode node) const = 0;
-    // "::" or ".", between a qualified name's parts.
-    virtual std::string_view separator() const = 0;
-    // Whether a definition's own name qualifies the definitions inside it (Python's nested
-    // functions), or those stand at the level of the one they are in.
-    virtual bool definitionsNest() const = 0;
+    std::string_view separator() const { return separator_; }
+    bool definitionsNest() const { return definitionsNest_; }
+
+private:
+    std::string_view separator_;
+    bool definitionsNest_;
 };
 
 // The definitions of tree in the order they start, each with the calls inside it that no

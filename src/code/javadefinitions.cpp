@@ -16,6 +16,8 @@ bool hasClassBody(TSNode creation) {
 
 class JavaRules final : public LanguageRules {
 public:
+    JavaRules() : LanguageRules(".", false) {}
+
     NodeMeaning meaningOf(TSNode node, const SyntaxTree& tree,
                           const LeadingComments& comments) const override {
         const std::string_view type = ts_node_type(node);
@@ -56,8 +58,6 @@ public:
     bool isComment(TSNode node) const override {
         return isType(node, "line_comment") || isType(node, "block_comment");
     }
-    std::string_view separator() const override { return "."; }
-    bool definitionsNest() const override { return false; }
 };
 
 } // namespace

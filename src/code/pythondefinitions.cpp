@@ -23,6 +23,8 @@ std::string docstringOf(TSNode body, const SyntaxTree& tree) {
 
 class PythonRules final : public LanguageRules {
 public:
+    PythonRules() : LanguageRules(".", true) {}
+
     NodeMeaning meaningOf(TSNode node, const SyntaxTree& tree,
                           const LeadingComments&) const override {
         const std::string_view type = ts_node_type(node);
@@ -58,8 +60,6 @@ public:
         return {};
     }
     bool isComment(TSNode node) const override { return isType(node, "comment"); }
-    std::string_view separator() const override { return "."; }
-    bool definitionsNest() const override { return true; }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace virlo {
@@ -18,6 +19,12 @@ inline bool fail(std::string* reason, const std::string& text) {
     if (reason)
         *reason = text;
     return false;
+}
+
+// The same for a whole command line: nothing of it is taken.
+inline std::nullopt_t refuse(std::string* reason, const std::string& text) {
+    fail(reason, text);
+    return std::nullopt;
 }
 
 inline std::string lowered(std::string text) {

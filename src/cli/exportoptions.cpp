@@ -287,10 +287,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             const std::string& arg = line.name();
             if (const ValueOption* option = valueOptionNamed(arg)) {
                 const std::optional<std::string> given = line.takeValue();
-                if (!given) {
-                    fail(reason, arg + " mangler en verdi.");
-                    return std::nullopt;
-                }
+                if (!given)
+                    return refuse(reason, arg + " mangler en verdi.");
                 if (!option->read(*given, options, reason))
                     return std::nullopt;
                 scaled = scaled || arg == "--scale";
@@ -298,25 +296,20 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             }
             if (arg == "-f" || arg == "--format") {
                 const std::optional<std::string> name = line.takeValue();
-                if (!name || name->empty()) {
-                    fail(reason, arg + " mangler et format: " + kFormatList + ".");
-                    return std::nullopt;
-                }
+                if (!name || name->empty())
+                    return refuse(reason, arg + " mangler et format: " + kFormatList + ".");
                 forced = formatNamed(*name);
-                if (!forced) {
-                    fail(reason, "Ukjent format '" + *name + "': bruk " + kFormatList + ".");
-                    return std::nullopt;
-                }
+                if (!forced)
+                    return refuse(reason,
+                                  "Ukjent format '" + *name + "': bruk " + kFormatList + ".");
                 forcedBy = arg + " " + *name;
                 forcedUsed = false;
                 continue;
             }
             if (arg == "-o" || arg == "--output") {
                 const std::optional<std::string> path = line.takeValue();
-                if (!path || path->empty()) {
-                    fail(reason, arg + " mangler et filnavn.");
-                    return std::nullopt;
-                }
+                if (!path || path->empty())
+                    return refuse(reason, arg + " mangler et filnavn.");
                 fileOutputs.push_back({options.outputs.size(), arg, forced, forcedBy});
                 options.outputs.push_back({OutputKind::Text, *path});
                 forcedUsed = true;
@@ -330,15 +323,12 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             for (const Choice<OutputKind>& o : kOutputOptions)
                 if (arg == o.name)
                     known = &o;
-            if (!known) {
-                fail(reason, "Ukjent valg '" + line.written() + "'. Se virlo-export --help.");
-                return std::nullopt;
-            }
+            if (!known)
+                return refuse(reason,
+                              "Ukjent valg '" + line.written() + "'. Se virlo-export --help.");
             const std::optional<std::string> path = line.takeValue();
-            if (!path || path->empty()) {
-                fail(reason, arg + " mangler et filnavn.");
-                return std::nullopt;
-            }
+            if (!path || path->empty())
+                return refuse(reason, arg + " mangler et filnavn.");
             if (refusedStandardOutput(arg, *path, known->value, reason))
                 return std::nullopt;
             options.outputs.push_back({known->value, *path});
@@ -348,41 +338,32 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             }
             continue;
         }
-        if (projectGiven) {
-            fail(reason, "Bare én prosjektfil kan oppgis.");
-            return std::nullopt;
-        }
+        if (projectGiven)
+            return refuse(reason, "Bare én prosjektfil kan oppgis.");
         options.project = line.name();
         projectGiven = true;
     }
-    if (scaled && (options.picture.fitWidth > 0 || options.picture.fitHeight > 0)) {
-        fail(reason, "--scale kan ikke brukes sammen med --width eller --height: oppgi enten "
-                     "en skala eller en størrelse.");
-        return std::nullopt;
-    }
+    if (scaled && (options.picture.fitWidth > 0 || options.picture.fitHeight > 0))
+        return refuse(reason,
+                      "--scale kan ikke brukes sammen med --width eller --height: oppgi enten "
+                      "en skala eller en størrelse.");
     if (!checkCodeOutputs(options, fileOutputs, reason))
         return std::nullopt;
     for (const FileOutput& pending : fileOutputs)
         if (!resolveFileOutput(pending, options, reason))
             return std::nullopt;
-    if (!forcedUsed) {
-        fail(reason, forcedBy + " gjelder -o-utdata som kommer etter det, og ingen gjør det.");
-        return std::nullopt;
-    }
-    if (!projectGiven && !lastTakenBy.empty()) {
-        fail(reason, "Ingen prosjektfil oppgitt: '" + lastTaken + "' ble tatt som filnavnet til " +
-                         lastTakenBy + ". Mangler filnavnet etter " + lastTakenBy +
-                         "? Se virlo-export --help.");
-        return std::nullopt;
-    }
-    if (!projectGiven) {
-        fail(reason, "Ingen prosjektfil oppgitt. Se virlo-export --help.");
-        return std::nullopt;
-    }
-    if (options.outputs.empty()) {
-        fail(reason, "Ingen utdata valgt. Se virlo-export --help.");
-        return std::nullopt;
-    }
+    if (!forcedUsed)
+        return refuse(reason,
+                      forcedBy + " gjelder -o-utdata som kommer etter det, og ingen gjør det.");
+    if (!projectGiven && !lastTakenBy.empty())
+        return refuse(reason, "Ingen prosjektfil oppgitt: '" + lastTaken +
+                                  "' ble tatt som filnavnet til " + lastTakenBy +
+                                  ". Mangler filnavnet etter " + lastTakenBy +
+                                  "? Se virlo-export --help.");
+    if (!projectGiven)
+        return refuse(reason, "Ingen prosjektfil oppgitt. Se virlo-export --help.");
+    if (options.outputs.empty())
+        return refuse(reason, "Ingen utdata valgt. Se virlo-export --help.");
     return options;
 }
 

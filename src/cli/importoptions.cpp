@@ -45,44 +45,31 @@ std::optional<ImportOptions> parseImportOptions(const std::vector<std::string>& 
         if (line.isOption()) {
             const std::string& arg = line.name();
             const bool isOutput = arg == "-o" || arg == "--output";
-            if (!isOutput && arg != "--lang") {
-                fail(reason, "Ukjent valg '" + line.written() + "'. Se virlo-import --help.");
-                return std::nullopt;
-            }
+            if (!isOutput && arg != "--lang")
+                return refuse(reason,
+                              "Ukjent valg '" + line.written() + "'. Se virlo-import --help.");
             const std::optional<std::string> value = line.takeValue();
-            if (isOutput && (!value || value->empty())) {
-                fail(reason, arg + " mangler et filnavn for planen.");
-                return std::nullopt;
-            }
-            if (isOutput && *value == "-") {
-                fail(reason, "Planen kan ikke skrives til standard ut; oppgi et filnavn.");
-                return std::nullopt;
-            }
+            if (isOutput && (!value || value->empty()))
+                return refuse(reason, arg + " mangler et filnavn for planen.");
+            if (isOutput && *value == "-")
+                return refuse(reason, "Planen kan ikke skrives til standard ut; oppgi et filnavn.");
             if (isOutput)
                 options.output = *value;
             else if (!readLanguages(value.value_or(""), options.languages, reason))
                 return std::nullopt;
             continue;
         }
-        if (folderGiven) {
-            fail(reason, "Bare én mappe kan oppgis.");
-            return std::nullopt;
-        }
-        if (line.name().empty()) {
-            fail(reason, "Mappen med kode har et tomt navn.");
-            return std::nullopt;
-        }
+        if (folderGiven)
+            return refuse(reason, "Bare én mappe kan oppgis.");
+        if (line.name().empty())
+            return refuse(reason, "Mappen med kode har et tomt navn.");
         options.folder = line.name();
         folderGiven = true;
     }
-    if (!folderGiven) {
-        fail(reason, "Ingen mappe med kode oppgitt. Se virlo-import --help.");
-        return std::nullopt;
-    }
-    if (options.output.empty()) {
-        fail(reason, "Ingen plan å skrive: oppgi den med -o PLAN.vlp.");
-        return std::nullopt;
-    }
+    if (!folderGiven)
+        return refuse(reason, "Ingen mappe med kode oppgitt. Se virlo-import --help.");
+    if (options.output.empty())
+        return refuse(reason, "Ingen plan å skrive: oppgi den med -o PLAN.vlp.");
     return options;
 }
 

@@ -181,8 +181,11 @@ void addLinks(Store& store, const ResolvedCalls& resolved, const std::vector<std
 
 // The cells set out as "Ordne brettet" sets them, written straight into their records: the
 // plan begins here, so there is nothing to undo.
-void placeByLinks(App& app, const ImportedCells& cells) {
+// Why it could not be done, if it could not.
+std::string placeByLinks(App& app, const ImportedCells& cells) {
+    std::string failure;
     ArrangeOptions layout;
+    layout.failure = &failure;
     layout.progress = [&app](std::int64_t done, std::int64_t total) {
         app.toolkit.progress(done, total);
     };
@@ -195,6 +198,7 @@ void placeByLinks(App& app, const ImportedCells& cells) {
         if (at.x != 0 || at.y != 0)
             app.store.itemList.replace(i, cells.recordAt(static_cast<size_t>(i), at.x, at.y));
     }
+    return failure;
 }
 
 } // namespace
@@ -208,7 +212,7 @@ ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree) {
     for (size_t k = 0; k < tree.definitions.size(); ++k)
         store.addMethod(cells.recordAt(k, 0, 0), procedureOf(tree.definitions[k]));
     addLinks(store, resolved, cells.names);
-    placeByLinks(app, cells);
+    const std::string layoutFailure = placeByLinks(app, cells);
     compressBoard(app);
     redrawAll(app);
     // Made, not read from a file: closing asks to save it.
@@ -220,6 +224,7 @@ ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree) {
     report.links = store.linkList.count();
     report.unresolvedCalls = resolved.unresolved;
     report.ambiguousCalls = resolved.ambiguous;
+    report.layoutFailure = layoutFailure;
     return report;
 }
 
@@ -240,6 +245,9 @@ std::string importReportText(const ImportReport& report) {
     std::string text;
     for (const auto& [label, count] : lines)
         text += std::string(label) + ": " + std::to_string(count) + "\n";
+    if (!report.layoutFailure.empty())
+        text += "Brettet kunne ikke ordnes: " + report.layoutFailure +
+                " Metodene står i et rutenett i stedet.\n";
     return text;
 }
 

@@ -17,6 +17,9 @@ struct ImportReport {
     std::int64_t links = 0;
     std::int64_t unresolvedCalls = 0;
     std::int64_t ambiguousCalls = 0;
+    // Why the board could not be laid out by its links (its cells then stand in a grid);
+    // empty when it was.
+    std::string layoutFailure;
 };
 
 // Replaces the plan in app's store with the tree's (the project named after its folder),

@@ -59,6 +59,13 @@ bool namesTheObject(std::string_view part) {
     return part == "self" || part == "this";
 }
 
+// The C++ standard library is never among the definitions read, while its names ("find",
+// "swap", "move") often are.
+bool namesTheStandardLibrary(const std::vector<std::string_view>& qualifier) {
+    return qualifier.front() == "std" ||
+           (qualifier.front().empty() && qualifier.size() > 1 && qualifier[1] == "std");
+}
+
 bool namesTheBase(std::string_view qualifier) {
     return qualifier == "super" || qualifier == "super()";
 }
@@ -88,6 +95,8 @@ public:
     std::span<const int> candidates(int caller, const CodeCall& call, Candidates& narrowed) const {
         const CodeDefinition& from = definitions_[caller];
         const std::vector<std::string_view> qualifier = partsOf(call.qualifier);
+        if (from.language == CodeLanguage::Cpp && namesTheStandardLibrary(qualifier))
+            return {};
         if (!call.qualifier.empty() && !namesTheObject(qualifier.back()) &&
             classNames_.count(std::string(qualifier.back())))
             return inClass(qualifier, call.name, narrowed);

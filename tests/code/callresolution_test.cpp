@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "code/callresolution.h"
+#include "code/codereader.h"
 #include "support/testmain.h"
 
 using namespace virlo;
@@ -17,7 +18,8 @@ CodeTree treeOf(const QStringList& lines) {
         CodeDefinition& definition = tree.definitions.emplace_back();
         definition.file = place[0].toStdString();
         definition.qualifiedName = place[1].toStdString();
-        const bool cpp = definition.file.ends_with(".cpp") || definition.file.ends_with(".c");
+        definition.language = *languageOfPath(definition.file);
+        const bool cpp = definition.language == CodeLanguage::Cpp;
         const size_t cut = definition.qualifiedName.rfind(cpp ? "::" : ".");
         if (cut != std::string::npos)
             definition.scope = definition.qualifiedName.substr(0, cut);
@@ -58,7 +60,11 @@ private slots:
             << QStringList{"a.cpp A::f → put", "a.cpp A::put", "a.cpp A::put", "a.cpp put"} << ""
             << 0 << 1;
         QTest::newRow("names no definition has")
-            << QStringList{"a.cpp f → printf, std:move"} << "" << 2 << 0;
+            << QStringList{"a.cpp f → printf, go"} << "" << 2 << 0;
+        QTest::newRow("the standard library's, though the tree has the name")
+            << QStringList{"a.cpp f → std:move, ::std:swap, std::ranges:find, std::cout:flush",
+                           "a.cpp move", "a.cpp swap", "a.cpp find", "a.cpp flush"}
+            << "" << 4 << 0;
         QTest::newRow("a class qualifier narrows to the class")
             << QStringList{"a.cpp B::f → Store:put", "a.cpp B::put", "b.cpp Store::put",
                            "c.cpp Other::put"}

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -14,6 +15,7 @@
 #include "code/codereader.h"
 #include "code/planfromcode.h"
 #include "code/skeleton.h"
+#include "core/codec.h"
 #include "core/cp1252.h"
 #include "files/projectfile.h"
 #include "support/guiapp.h"
@@ -136,6 +138,22 @@ QString everyDifference(const CodeComparison& c) {
     return listed("mangler", c.missingDefinitions) +
            listed("ikke planlagt", c.unplannedDefinitions) + listed("ubrukt", c.unmadeUses) +
            listed("kall", c.unplannedCalls) + listed("parametre", c.differingParameters);
+}
+
+// Each method's summary by its name's last part before the parentheses ("saldo" of
+// "Regnskap.saldo()"), or only its first sentence.
+QMap<QString, QString> summariesByName(const Store& store, bool firstSentence = false) {
+    static const QRegularExpression qualifier(QStringLiteral("^.*(::|\\.)"));
+    static const QRegularExpression laterSentences(QStringLiteral("(?<=\\.)\\s.*$"));
+    QMap<QString, QString> summaries;
+    for (int i = 0; i < store.itemList.count(); ++i) {
+        const std::string& record = store.itemList.line(i);
+        QString name = QString::fromStdString(getTagValue(record, "methodName"));
+        name = name.left(name.indexOf('(')).remove(qualifier);
+        QString summary = QString::fromStdString(getTagValue(record, "shortDescription"));
+        summaries[name] = firstSentence ? summary.remove(laterSentences) : summary;
+    }
+    return summaries;
 }
 
 // Every file under from, in the same places under to.
@@ -491,9 +509,11 @@ private slots:
             QVERIFY2(contents(plan.path("r.txt")).contains(QByteArray::fromStdString(use.name)),
                      qPrintable(QString::fromStdString(use.name)));
 
-        // The imported plan has a method for each planned one.
+        // The imported plan has a method for each planned one, whose summary is the first
+        // sentence of the planned summary, as the skeleton's doc comment carried it.
         Plan back(contents(plan.path("kode.vlp")));
         QCOMPARE(back.app().store.itemList.count(), plan.app().store.itemList.count());
+        QCOMPARE(summariesByName(back.app().store), summariesByName(plan.app().store, true));
     }
 
     // The program's own code imported, one function cut out of a copy: exactly that function

@@ -50,8 +50,9 @@ void importPlanFromCode(App& app) {
     const std::optional<CodeTree> tree = readCodeTreeWithProgress(app, *folder);
     if (!tree || !holdsDefinitions(app, *tree))
         return;
-    // Laying out and drawing a big plan takes a while too, with nothing left to cancel.
-    app.toolkit.beginProgress("Lager planen …");
+    // Laying out and drawing a big plan takes a while too; "Avbryt" then leaves the cells in a
+    // grid, to be arranged later.
+    app.toolkit.beginCancellableProgress("Lager planen …");
     const ImportReport report = putCodeTreeInPlan(app, *tree);
     app.toolkit.endProgress();
     // The plan that was on the board is given up; the new one is copied afresh when due.

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "app/app.h"
+#include "app/openprogress.h"
 #include "app/settings.h"
 #include "board/redraw/redraw.h"
 #include "board/stylekeys.h"
@@ -179,18 +180,46 @@ void addLinks(Store& store, const ResolvedCalls& resolved, const std::vector<std
         }
 }
 
+// The plan is half made until it is drawn, as an open's plan is half read: what runs from a
+// timer while the layout lets events run waits for it, as it waits for an open.
+class PlanInTheMaking {
+public:
+    explicit PlanInTheMaking(App& app) : app_(app), outermost_(!app.openingFile) {
+        app_.openingFile = true;
+    }
+    ~PlanInTheMaking() {
+        if (outermost_)
+            app_.openingFile = false;
+    }
+    PlanInTheMaking(const PlanInTheMaking&) = delete;
+    PlanInTheMaking& operator=(const PlanInTheMaking&) = delete;
+
+private:
+    App& app_;
+    bool outermost_;
+};
+
 // The cells set out as "Ordne brettet" sets them, written straight into their records: the
-// plan begins here, so there is nothing to undo.
-// Why it could not be done, if it could not.
+// plan begins here, so there is nothing to undo. When that cannot be done, or "Avbryt" of the
+// progress window shown is pressed meanwhile, they stand in a grid, and the reason is given.
 std::string placeByLinks(App& app, const ImportedCells& cells) {
     std::string failure;
     ArrangeOptions layout;
-    layout.failure = &failure;
+    // The layout measures the cells and lays them out, the part of an open that measures.
     layout.progress = [&app](std::int64_t done, std::int64_t total) {
-        app.toolkit.progress(done, total);
+        reportOpenProgress(app, OpenStep::Measuring, done, total);
     };
+    layout.cancelled = [&app] {
+        app.toolkit.processPendingEvents();
+        return app.toolkit.progressCancelled();
+    };
+    layout.failure = &failure;
     const int count = static_cast<int>(cells.names.size());
     std::optional<std::vector<CellPosition>> positions = arrangedPositions(app, layout);
+    std::string reason;
+    if (!positions)
+        reason = failure.empty() ? "Ordningen av brettet ble avbrutt."
+                                 : "Brettet kunne ikke ordnes: " + failure;
     if (!positions || positions->size() != cells.names.size())
         positions = gridPositions(app, count);
     for (int i = 0; i < count; ++i) {
@@ -198,7 +227,7 @@ std::string placeByLinks(App& app, const ImportedCells& cells) {
         if (at.x != 0 || at.y != 0)
             app.store.itemList.replace(i, cells.recordAt(static_cast<size_t>(i), at.x, at.y));
     }
-    return failure;
+    return reason;
 }
 
 } // namespace
@@ -207,12 +236,13 @@ ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree) {
     const ResolvedCalls resolved = resolveCalls(tree);
     const ImportedCells cells = importedCells(tree);
 
+    const PlanInTheMaking making(app);
     startNewPlan(app, tree);
     Store& store = app.store;
     for (size_t k = 0; k < tree.definitions.size(); ++k)
         store.addMethod(cells.recordAt(k, 0, 0), procedureOf(tree.definitions[k]));
     addLinks(store, resolved, cells.names);
-    const std::string layoutFailure = placeByLinks(app, cells);
+    const std::string notLaidOut = placeByLinks(app, cells);
     compressBoard(app);
     redrawAll(app);
     // Made, not read from a file: closing asks to save it.
@@ -224,7 +254,7 @@ ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree) {
     report.links = store.linkList.count();
     report.unresolvedCalls = resolved.unresolved;
     report.ambiguousCalls = resolved.ambiguous;
-    report.layoutFailure = layoutFailure;
+    report.notLaidOut = notLaidOut;
     return report;
 }
 
@@ -245,9 +275,8 @@ std::string importReportText(const ImportReport& report) {
     std::string text;
     for (const auto& [label, count] : lines)
         text += std::string(label) + ": " + std::to_string(count) + "\n";
-    if (!report.layoutFailure.empty())
-        text += "Brettet kunne ikke ordnes: " + report.layoutFailure +
-                " Metodene står i et rutenett i stedet.\n";
+    if (!report.notLaidOut.empty())
+        text += report.notLaidOut + " Metodene står i et rutenett i stedet.\n";
     return text;
 }
 

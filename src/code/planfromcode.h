@@ -17,13 +17,14 @@ struct ImportReport {
     std::int64_t links = 0;
     std::int64_t unresolvedCalls = 0;
     std::int64_t ambiguousCalls = 0;
-    // Why the board could not be laid out by its links (its cells then stand in a grid);
-    // empty when it was.
-    std::string layoutFailure;
+    // A sentence saying why the board was not laid out by its links (it could not be, or its
+    // layout was cancelled), its cells then standing in a grid; empty when it was.
+    std::string notLaidOut;
 };
 
 // Replaces the plan in app's store with the tree's (the project named after its folder),
-// lays the board out and draws it; the project is left unsaved and unnamed.
+// lays the board out and draws it; the project is left unsaved and unnamed. The layout lets
+// events run, and stops when the toolkit's progress window has been cancelled.
 ImportReport putCodeTreeInPlan(App& app, const CodeTree& tree);
 
 // The counts in Norwegian, one per line, as the program and the importer tell them.

@@ -183,9 +183,17 @@ private slots:
         QCOMPARE(projectFileText(*back.app), saved);
     }
 
+    // A cancelled layout leaves the cells in a grid, which must keep them apart too.
+    void cellsDoNotOverlap_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("laid out by links") << false;
+        QTest::newRow("layout cancelled") << true;
+    }
     void cellsDoNotOverlap() {
+        QFETCH(bool, cancelled);
         test::TestApp t;
         t.start();
+        t.toolkit.cancelPressed = cancelled;
         std::vector<CodeDefinition> definitions;
         for (int k = 0; k < 30; ++k) {
             std::vector<std::string> calls;
@@ -195,7 +203,9 @@ private slots:
                                              "m" + std::to_string(k % 4) + ".py", k + 1, calls));
             definitions.back().summary = "Gjør noe som tar flere ord å si enn en linje rommer.";
         }
-        putCodeTreeInPlan(*t.app, treeOf(definitions));
+        const ImportReport report = putCodeTreeInPlan(*t.app, treeOf(definitions));
+        QCOMPARE(report.notLaidOut, cancelled ? "Ordningen av brettet ble avbrutt." : "");
+        QCOMPARE(t.app->store.linkList.count(), 20);
         const TextList& boxes = t.app->store.sizeList;
         QCOMPARE(boxes.count(), 30);
         auto edge = [&](int i, const char* tag) {

@@ -171,9 +171,12 @@ bool SkeletonNames::isFree(const std::string& name, int parameterCount) const {
 std::string SkeletonNames::give(const std::string& wanted, int parameterCount) {
     // "plan_" becomes "plan_2", not "plan__2", which C++ keeps for itself.
     const std::string stem = wanted.ends_with('_') ? wanted : wanted + "_";
+    // Numbers go on from where the last name of this stem stopped, so that a thousand twins
+    // cost a thousand tries, not half a million.
     std::string name = wanted;
-    for (int n = 2; !isFree(name, parameterCount); ++n)
-        name = stem + std::to_string(n);
+    int& number = nextNumber_.try_emplace(wanted, 2).first->second;
+    while (!isFree(name, parameterCount))
+        name = stem + std::to_string(number++);
     given_[name].insert(parameterCount);
     return name;
 }

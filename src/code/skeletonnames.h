@@ -38,6 +38,7 @@ private:
     bool overloads_;
     std::unordered_set<std::string> kept_;
     std::unordered_map<std::string, std::unordered_set<int>> given_;
+    std::unordered_map<std::string, int> nextNumber_; // the next suffix to try for a name
 };
 
 } // namespace virlo

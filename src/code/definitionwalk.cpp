@@ -103,6 +103,28 @@ std::string_view fieldText(TSNode node, const char* name, const SyntaxTree& tree
     return ts_node_is_null(child) ? std::string_view{} : tree.textOf(child);
 }
 
+namespace {
+
+// The definition a node's meaning makes, its parameters and comment taken from the meaning.
+CodeDefinition definitionOf(NodeMeaning& meaning, std::string qualifiedName,
+                            std::string_view separator, const std::string& file,
+                            CodeLanguage language, TSNode node) {
+    CodeDefinition definition;
+    const size_t cut = qualifiedName.rfind(separator);
+    if (cut != std::string::npos)
+        definition.scope = qualifiedName.substr(0, cut);
+    definition.qualifiedName = std::move(qualifiedName);
+    definition.parameters = std::move(meaning.parameters);
+    definition.comment = std::move(meaning.comment);
+    definition.summary = firstSentence(definition.comment);
+    definition.file = file;
+    definition.line = lineOf(node);
+    definition.language = language;
+    return definition;
+}
+
+} // namespace
+
 std::vector<CodeDefinition> walkDefinitions(const SyntaxTree& tree, const LanguageRules& rules,
                                             const std::string& file, CodeLanguage language) {
     using Kind = NodeMeaning::Kind;
@@ -126,32 +148,21 @@ std::vector<CodeDefinition> walkDefinitions(const SyntaxTree& tree, const Langua
         inside.comments = {};
         switch (meaning.kind) {
         case Kind::Definition:
-            if (visit.anonymous) {
-                for (auto it = meaning.inner.rbegin(); it != meaning.inner.rend(); ++it)
-                    stack.push_back({*it, visit.definition, visit.scope, true});
-                continue;
-            } else {
-                CodeDefinition& definition = definitions.emplace_back();
-                definition.qualifiedName = qualified(visit.scope, meaning.name);
-                const size_t cut = definition.qualifiedName.rfind(separator);
-                if (cut != std::string::npos)
-                    definition.scope = definition.qualifiedName.substr(0, cut);
-                definition.parameters = std::move(meaning.parameters);
-                definition.comment = std::move(meaning.comment);
-                definition.summary = firstSentence(definition.comment);
-                definition.file = file;
-                definition.line = lineOf(visit.node);
-                definition.language = language;
-                const int index = static_cast<int>(definitions.size()) - 1;
-                int scope = visit.scope;
+            // An anonymous class's method is none: what it calls, the one it stands in calls.
+            if (!visit.anonymous) {
+                definitions.push_back(definitionOf(meaning, qualified(visit.scope, meaning.name),
+                                                   separator, file, language, visit.node));
+                inside.definition = static_cast<int>(definitions.size()) - 1;
                 if (rules.definitionsNest()) {
-                    scopes.push_back(definition.qualifiedName);
-                    scope = static_cast<int>(scopes.size()) - 1;
+                    scopes.push_back(definitions.back().qualifiedName);
+                    inside.scope = static_cast<int>(scopes.size()) - 1;
                 }
-                for (auto it = meaning.inner.rbegin(); it != meaning.inner.rend(); ++it)
-                    stack.push_back({*it, index, scope, false});
-                continue;
             }
+            for (auto it = meaning.inner.rbegin(); it != meaning.inner.rend(); ++it) {
+                inside.node = *it;
+                stack.push_back(inside);
+            }
+            continue;
         case Kind::Class:
             scopes.push_back(qualified(visit.scope, meaning.name));
             inside.scope = static_cast<int>(scopes.size()) - 1;

@@ -326,6 +326,9 @@ private slots:
         fs::create_directories(root + ".hidden");
         std::ofstream(root + ".hidden/h.c") << "int h(void) { return 0; }\n";
         QCOMPARE(::mkfifo((root + "pipe.py").c_str(), 0644), 0); // would block a reader
+        // Past the parser's 32-bit offsets; sparse, so it costs no disk.
+        std::ofstream(root + "huge.c").close();
+        fs::resize_file(root + "huge.c", (std::uintmax_t{1} << 32) + 1);
         std::ofstream(root + "locked.c") << "int locked(void) { return 0; }\n";
         ::chmod((root + "locked.c").c_str(), 0);
         fs::create_directories(root + "closed");
@@ -358,10 +361,10 @@ private slots:
                      "lib/store.h:4 Store::size()",
                      "main.c:4 main(void) «Starts the program.»",
                  }));
-        // Unreadable: the dangling link, the pipe, and the locked file and folder.
+        // Unreadable: the dangling link, the pipe, the huge file, and the locked file and folder.
         QCOMPARE(countsOf(tree->counts),
                  QString("read 6, with errors 1, binary 1, unreadable %1, links out 3, lines 26")
-                     .arg(permissionsHeld ? 4 : 2));
+                     .arg(permissionsHeld ? 5 : 3));
     }
 
     // A ".h" is read as C++ only where C++ sources are read with it: as C it would not parse.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "code/doccomments.h"
 #include "code/planmethodname.h"
 #include "code/skeletonnames.h"
 #include "code/skeletonparameters.h"
@@ -14,21 +15,6 @@
 
 namespace virlo {
 namespace {
-
-std::string singleSpaced(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const bool space =
-            c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-        if (!space)
-            out += c;
-        else if (!out.empty() && out.back() != ' ')
-            out += ' ';
-    }
-    if (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
 
 bool namesAMethod(std::string_view name) {
     return name.find_first_not_of(" \t\r\n\f\v") != std::string_view::npos;
@@ -88,7 +74,7 @@ SkeletonPlan skeletonPlanOf(const Store& store, SkeletonLanguage language) {
         if (!namesAMethod(name))
             continue; // nothing a function could be called
         SkeletonMethod method;
-        method.planName = singleSpaced(name);
+        method.planName = oneSpaced(name);
         // Read as the comparison with code reads it, so that a skeleton matches its plan.
         const PlanMethodName split = planMethodName(method.planName);
         method.identifier = split.name;

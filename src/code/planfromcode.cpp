@@ -1,5 +1,6 @@
 #include "code/planfromcode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "code/callresolution.h"
 #include "code/doccomments.h"
 #include "code/tagsafetext.h"
+#include "core/codec.h"
 #include "core/filetags.h"
 #include "core/numbers.h"
 #include "core/records.h"
@@ -128,16 +130,29 @@ void startNewPlan(App& app, const CodeTree& tree) {
     app.canvas.move(0, 0);
 }
 
-// Rows and columns as near a square as they come, each place as wide and as tall as the widest
-// cell: the board is readable even where the layout by links cannot be made.
-std::vector<CellPosition> gridPositions(const App& app, int cells) {
+// Rows and columns as near a square as they come, each place as wide and as tall as the
+// biggest cell drawn at the board's corner: the board is readable even where the layout by
+// links cannot be made.
+std::vector<CellPosition> gridPositions(App& app) {
+    redrawAll(app);
+    const TextList& boxes = app.store.sizeList;
+    double widest = 0;
+    double tallest = 0;
+    for (int i = 0; i < boxes.count(); ++i) {
+        const std::string& box = boxes.line(i);
+        widest = std::max(widest, numberValue(getTagValue(box, "X2")) -
+                                      numberValue(getTagValue(box, "X1")));
+        tallest = std::max(tallest, numberValue(getTagValue(box, "Y2")) -
+                                        numberValue(getTagValue(box, "Y1")));
+    }
+    constexpr double kGap = 10;
+    const int cells = app.store.itemList.count();
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(cells))));
-    const float pitch = app.state.maximumCellWidth + 10;
     std::vector<CellPosition> positions;
     positions.reserve(static_cast<size_t>(cells));
     for (int i = 0; i < cells; ++i)
-        positions.push_back(
-            {static_cast<float>(i % columns) * pitch, static_cast<float>(i / columns) * pitch});
+        positions.push_back({narrowToFloat(std::ceil(widest + kGap) * (i % columns)),
+                             narrowToFloat(std::ceil(tallest + kGap) * (i / columns))});
     return positions;
 }
 
@@ -221,7 +236,7 @@ std::string placeByLinks(App& app, const ImportedCells& cells) {
         reason = failure.empty() ? "Ordningen av brettet ble avbrutt."
                                  : "Brettet kunne ikke ordnes: " + failure;
     if (!positions || positions->size() != cells.names.size())
-        positions = gridPositions(app, count);
+        positions = gridPositions(app);
     for (int i = 0; i < count; ++i) {
         const CellPosition& at = (*positions)[static_cast<size_t>(i)];
         if (at.x != 0 || at.y != 0)

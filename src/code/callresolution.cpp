@@ -76,16 +76,23 @@ class DefinitionIndex {
 public:
     explicit DefinitionIndex(const std::vector<CodeDefinition>& definitions)
         : definitions_(definitions) {
+        for (const CodeDefinition& definition : definitions)
+            if (definition.language == CodeLanguage::Python)
+                pythonFunctions_.insert(keyOf(definition.file, definition.qualifiedName));
         for (int i = 0; i < static_cast<int>(definitions.size()); ++i) {
             const CodeDefinition& definition = definitions[i];
-            const std::string_view name = lastPartOf(definition.qualifiedName);
-            inTree_[std::string(name)].push_back(i);
+            const std::string name(lastPartOf(definition.qualifiedName));
+            inTree_[name].push_back(i);
             inFile_[keyOf(definition.file, name)].push_back(i);
             if (!definition.scope.empty()) {
                 const std::string_view scopeName = lastPartOf(definition.scope);
-                inScope_[keyOf(definition.scope, name)].push_back(i);
+                inScope_[scopeKeyOf(definition, name)].push_back(i);
                 inClassNamed_[keyOf(scopeName, name)].push_back(i);
                 classNames_.insert(std::string(scopeName));
+            }
+            if (definition.language == CodeLanguage::Python && !isPythonMethod(definition)) {
+                functionsInTree_[name].push_back(i);
+                functionsInFile_[keyOf(definition.file, name)].push_back(i);
             }
         }
     }
@@ -113,15 +120,35 @@ public:
             }
             return {};
         }
+        // In Python a plain name never reaches a method, only functions: those of the module,
+        // or those nested in the function the caller is nested in.
+        const bool plainPython = from.language == CodeLanguage::Python && call.qualifier.empty();
+        const bool inScope = !from.scope.empty() && !(plainPython && isPythonMethod(from));
         for (const Candidates* found :
-             {from.scope.empty() ? nullptr : find(inScope_, keyOf(from.scope, call.name)),
-              find(inFile_, keyOf(from.file, call.name)), find(inTree_, call.name)})
+             {inScope ? find(inScope_, scopeKeyOf(from, call.name)) : nullptr,
+              find(plainPython ? functionsInFile_ : inFile_, keyOf(from.file, call.name)),
+              find(plainPython ? functionsInTree_ : inTree_, call.name)})
             if (found)
                 return *found;
         return {};
     }
 
 private:
+    // The key of a definition's class level: a Python class lives in its module, while a C++
+    // class's members may stand in any file.
+    static std::string scopeKeyOf(const CodeDefinition& definition, std::string_view name) {
+        if (definition.language == CodeLanguage::Python)
+            return keyOf(keyOf(definition.file, definition.scope), name);
+        return keyOf(definition.scope, name);
+    }
+
+    // Whether a Python definition stands in a class rather than at the top of its module or
+    // in a function.
+    bool isPythonMethod(const CodeDefinition& definition) const {
+        return !definition.scope.empty() &&
+               !pythonFunctions_.count(keyOf(definition.file, definition.scope));
+    }
+
     const Candidates& inClass(const std::vector<std::string_view>& qualifier,
                               const std::string& name, Candidates& narrowed) const {
         narrowed.clear();
@@ -144,6 +171,9 @@ private:
     std::unordered_map<std::string, Candidates> inScope_;
     std::unordered_map<std::string, Candidates> inClassNamed_;
     std::unordered_set<std::string> classNames_;
+    std::unordered_map<std::string, Candidates> functionsInTree_; // Python's, methods left out
+    std::unordered_map<std::string, Candidates> functionsInFile_;
+    std::unordered_set<std::string> pythonFunctions_; // by file and qualified name
 };
 
 } // namespace

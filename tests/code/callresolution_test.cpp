@@ -87,8 +87,16 @@ private slots:
             << QStringList{"a.py B.save → super():save", "a.py A.save"}
             << "a.py B.save → a.py A.save @1" << 0 << 0;
         QTest::newRow("a nested function's neighbours first")
-            << QStringList{"a.py outer.inner → helper", "a.py outer.helper", "a.py helper"}
+            << QStringList{"a.py outer", "a.py outer.inner → helper", "a.py outer.helper",
+                           "a.py helper"}
             << "a.py outer.inner → a.py outer.helper @1" << 0 << 0;
+        QTest::newRow("Python: a plain name is never a method")
+            << QStringList{"a.py A.read → open, self:close", "a.py A.open", "a.py A.close",
+                           "b.py open"}
+            << "a.py A.read → b.py open @1, a.py A.read → a.py A.close @2" << 0 << 0;
+        QTest::newRow("Python: a class of the same name in another module is another")
+            << QStringList{"a.py A.f → self:g", "b.py A.g", "a.py g"} << "a.py A.f → a.py g @1" << 0
+            << 0;
         QTest::newRow("recursion resolves, but is no link")
             << QStringList{"a.c f → f, f"} << "" << 0 << 0;
         QTest::newRow("each target once, at its first call")

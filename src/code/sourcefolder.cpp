@@ -80,7 +80,7 @@ private:
                 pending.push_back(target);
             return;
         }
-        const std::string path = folder + "/" + name;
+        const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
         if (fs::is_directory(status)) {
             if (!name.starts_with(".") && seenFolders_.insert(path).second)
                 pending.push_back(path);

@@ -138,6 +138,10 @@ std::string docstringComment(std::string_view literal) {
 }
 
 std::string firstSentence(std::string_view comment) {
+    // Doxygen's mark of the brief description is no part of it.
+    for (std::string_view brief : {"@brief ", "\\brief "})
+        if (comment.starts_with(brief))
+            comment.remove_prefix(brief.size());
     size_t end = comment.size();
     for (size_t i = 0; i < comment.size(); ++i) {
         if (comment[i] == '.' && (i + 1 == comment.size() || isSpace(comment[i + 1]))) {

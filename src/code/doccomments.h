@@ -19,7 +19,7 @@ std::string commentText(std::string_view comments);
 std::string docstringComment(std::string_view literal);
 
 // Up to and with the first full stop followed by white space or the end, or up to the first
-// blank line, one-spaced.
+// blank line, one-spaced; a leading Doxygen "@brief" left out.
 std::string firstSentence(std::string_view comment);
 
 } // namespace virlo

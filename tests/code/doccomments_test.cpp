@@ -40,6 +40,12 @@ private slots:
         QTest::newRow("CR LF") << "// Windows line.\r\n// Next.\r\n"
                                << "Windows line.\nNext.\n"
                                << "Windows line.";
+        QTest::newRow("Doxygen's brief") << "/// @brief Adds. More."
+                                         << "@brief Adds. More.\n"
+                                         << "Adds.";
+        QTest::newRow("Doxygen's other brief") << "/** \\brief Adds */"
+                                               << "\\brief Adds\n"
+                                               << "Adds";
         QTest::newRow("empty") << "/**/"
                                << ""
                                << "";

@@ -19,6 +19,7 @@ struct LeadingComments {
     std::string_view last; // the last comment alone
 };
 
+// What a language's rules make of one node of its tree.
 struct NodeMeaning {
     enum class Kind {
         Other,          // its children are walked as they come
@@ -49,6 +50,7 @@ public:
         : separator_(separator), definitionsNest_(definitionsNest) {}
     virtual ~LanguageRules() = default;
 
+    // comments: those right above node, or above the wrapper it stands in.
     virtual NodeMeaning meaningOf(TSNode node, const SyntaxTree& tree,
                                   const LeadingComments& comments) const = 0;
     virtual bool isComment(TSNode node) const = 0;

@@ -103,6 +103,23 @@ std::string_view fieldText(TSNode node, const char* name, const SyntaxTree& tree
     return ts_node_is_null(child) ? std::string_view{} : tree.textOf(child);
 }
 
+NodeMeaning definitionFromFields(TSNode node, const SyntaxTree& tree) {
+    const TSNode body = field(node, "body");
+    const TSNode parameters = field(node, "parameters");
+    const std::string_view name = fieldText(node, "name", tree);
+    if (ts_node_is_null(body) || ts_node_is_null(parameters) || name.empty())
+        return {};
+    NodeMeaning meaning{NodeMeaning::Kind::Definition, std::string(name),
+                        oneSpaced(tree.textOf(parameters))};
+    meaning.inner.push_back(body);
+    return meaning;
+}
+
+NodeMeaning classFromFields(TSNode node, const SyntaxTree& tree) {
+    const std::string_view name = fieldText(node, "name", tree);
+    return name.empty() ? NodeMeaning{} : NodeMeaning{NodeMeaning::Kind::Class, std::string(name)};
+}
+
 namespace {
 
 // The definition a node's meaning makes, its parameters and comment taken from the meaning.

@@ -74,4 +74,10 @@ std::string_view fieldText(TSNode node, const char* field, const SyntaxTree& tre
 // Whether node is there and of that type.
 bool isType(TSNode node, std::string_view type);
 
+// A definition from a node's fields "name", "parameters" and "body", its calls in the body;
+// Other when one of them is missing (a method without a body is only declared).
+NodeMeaning definitionFromFields(TSNode node, const SyntaxTree& tree);
+// A class named by a node's field "name"; Other for one without a name.
+NodeMeaning classFromFields(TSNode node, const SyntaxTree& tree);
+
 } // namespace virlo

@@ -23,24 +23,15 @@ public:
         const std::string_view type = ts_node_type(node);
         if (type == "method_declaration" || type == "constructor_declaration") {
             // An abstract method, or one of an interface without a default, has no body.
-            const TSNode body = field(node, "body");
-            const TSNode parameters = field(node, "parameters");
-            const std::string_view name = fieldText(node, "name", tree);
-            if (ts_node_is_null(body) || ts_node_is_null(parameters) || name.empty())
-                return {};
-            NodeMeaning meaning{Kind::Definition, std::string(name),
-                                oneSpaced(tree.textOf(parameters))};
-            if (comments.last.starts_with("/**"))
+            NodeMeaning meaning = definitionFromFields(node, tree);
+            if (meaning.kind == Kind::Definition && comments.last.starts_with("/**"))
                 meaning.comment = commentText(comments.last);
-            meaning.inner.push_back(body);
             return meaning;
         }
         if (type == "class_declaration" || type == "interface_declaration" ||
             type == "enum_declaration" || type == "record_declaration" ||
-            type == "annotation_type_declaration") {
-            const std::string_view name = fieldText(node, "name", tree);
-            return name.empty() ? NodeMeaning{} : NodeMeaning{Kind::Class, std::string(name)};
-        }
+            type == "annotation_type_declaration")
+            return classFromFields(node, tree);
         // An anonymous class's methods, and those of an enum constant's body, have no name to
         // be found by: what they call, the method they stand in calls.
         if ((type == "object_creation_expression" && hasClassBody(node)) ||

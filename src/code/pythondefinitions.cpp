@@ -29,21 +29,13 @@ public:
                           const LeadingComments&) const override {
         const std::string_view type = ts_node_type(node);
         if (type == "function_definition") {
-            const TSNode body = field(node, "body");
-            const TSNode parameters = field(node, "parameters");
-            const std::string_view name = fieldText(node, "name", tree);
-            if (ts_node_is_null(body) || ts_node_is_null(parameters) || name.empty())
-                return {};
-            NodeMeaning meaning{Kind::Definition, std::string(name),
-                                oneSpaced(tree.textOf(parameters))};
-            meaning.comment = docstringOf(body, tree);
-            meaning.inner.push_back(body);
+            NodeMeaning meaning = definitionFromFields(node, tree);
+            if (meaning.kind == Kind::Definition)
+                meaning.comment = docstringOf(field(node, "body"), tree);
             return meaning;
         }
-        if (type == "class_definition") {
-            const std::string_view name = fieldText(node, "name", tree);
-            return name.empty() ? NodeMeaning{} : NodeMeaning{Kind::Class, std::string(name)};
-        }
+        if (type == "class_definition")
+            return classFromFields(node, tree);
         if (type == "call") {
             const TSNode function = field(node, "function");
             if (isType(function, "identifier"))

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "code/boardarrangement.h"
+#include "code/toolkitprogress.h"
 #include "core/codec.h"
 
 namespace virlo {
@@ -27,14 +28,8 @@ void arrangeBoard(App& app) {
     }
     std::string failure;
     ArrangeOptions options;
-    options.progress = [&toolkit](std::int64_t done, std::int64_t total) {
-        toolkit.progress(done, total);
-    };
-    // The progress window's "Avbryt" is pressed while events run.
-    options.cancelled = [&toolkit] {
-        toolkit.processPendingEvents();
-        return toolkit.progressCancelled();
-    };
+    options.progress = progressBarOf(toolkit);
+    options.cancelled = cancelButtonOf(toolkit);
     options.failure = &failure;
     toolkit.beginCancellableProgress("Ordner brettet …");
     const std::optional<std::vector<CellPosition>> positions = arrangedPositions(app, options);

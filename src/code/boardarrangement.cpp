@@ -8,6 +8,7 @@
 #include "board/history.h"
 #include "board/redraw/redraw.h"
 #include "code/graphvizlayout.h"
+#include "code/layerfolding.h"
 #include "code/layoutworker.h"
 #include "code/loosecells.h"
 #include "core/codec.h"
@@ -122,10 +123,12 @@ void findEdges(const App& app, Arrangement& arrangement) {
                                              node[static_cast<size_t>(used)]);
 }
 
-// A rough guess of Graphviz's seconds, for the bar only.
+// Graphviz's seconds on plans shaped like code, fitted to bench/code/layoutbench.cpp's table;
+// for the bar only.
 double expectedSeconds(LayoutEngine engine, size_t nodes) {
     const double n = static_cast<double>(nodes);
-    return engine == LayoutEngine::Dot ? 2e-7 * std::pow(n, 2) + 0.05 : 2e-4 * n + 0.05;
+    return engine == LayoutEngine::Dot ? 1e-7 * std::pow(n, 2.3) + 0.05
+                                       : 2.35e-6 * std::pow(n, 1.9) + 0.05;
 }
 
 std::int64_t estimatedProgress(double seconds, double expected) {
@@ -185,10 +188,15 @@ std::optional<std::vector<CellPosition>> arrangedPositions(const App& app,
                 *options.failure = layout->failure;
             return std::nullopt;
         }
+        const std::vector<BoxSize>& boxes = arrangement.graph.boxes;
+        const std::vector<BoxCorner> corners =
+            engine == LayoutEngine::Dot
+                ? foldedLayers(layout->corners, boxes, foldedLayerWidth(boxes))
+                : layout->corners;
         for (size_t k = 0; k < nodes; ++k)
             positions[static_cast<size_t>(arrangement.linkedCells[k])] =
-                positionOfBox(layout->corners[k].left, layout->corners[k].top);
-        block = farCorner(layout->corners, arrangement.graph.boxes);
+                positionOfBox(corners[k].left, corners[k].top);
+        block = farCorner(corners, boxes);
     }
     if (!progress.at(kLaidOut))
         return std::nullopt;

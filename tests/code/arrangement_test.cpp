@@ -149,6 +149,28 @@ private slots:
             QVERIFY2(runsDownward(board, user, used), (user + " → " + used).c_str());
     }
 
+    // Code's small helpers, used everywhere, make one layer far wider than the rest: it is
+    // folded into rows, all of them below their user.
+    void aWideLayerIsFoldedIntoRows() {
+        Board board;
+        board.addCell("main()");
+        std::vector<int> tops;
+        for (int k = 0; k < 60; ++k) {
+            const std::string helper = "hjelper" + std::to_string(k) + "()";
+            board.addCell(helper);
+            board.addLinks({{"main()", helper}});
+        }
+        board.arrange();
+        QCOMPARE(firstOverlap(board), std::string());
+        for (int k = 0; k < 60; ++k) {
+            const std::string helper = "hjelper" + std::to_string(k) + "()";
+            QVERIFY2(runsDownward(board, "main()", helper), helper.c_str());
+            tops.push_back(static_cast<int>(board.box(helper).y1));
+        }
+        std::sort(tops.begin(), tops.end());
+        QVERIFY(std::unique(tops.begin(), tops.end()) - tops.begin() > 1);
+    }
+
     // dot reverses an edge of each cycle; the layout goes on and keeps the boxes apart.
     void aCycleIsLaidOut() {
         Board board;

@@ -24,8 +24,7 @@ std::optional<CodeTree> readCodeTreeWithProgress(App& app, const std::string& fo
     if (cancelled)
         return std::nullopt;
     if (!tree && !reason.empty())
-        toolkit.messageBox("Mappen «" + folder + "» kan ikke leses.\n" + reason, "",
-                           MessageIcon::Critical, MessageButtons::Ok);
+        toolkit.messageBox(reason, "", MessageIcon::Critical, MessageButtons::Ok);
     return tree;
 }
 

@@ -10,21 +10,6 @@ namespace virlo {
 namespace {
 
 constexpr const char* kTitle = "Importer plan fra kode";
-constexpr const char* kReplaceQuestion =
-    "Du har gjort endringer siden du sist lagret. Vil du lagre før du starter på nytt?";
-
-// The question a new project asks before it replaces unsaved changes; true when the import may
-// go on. A save that fails stops it: the plan would be lost with the user believing it saved.
-bool mayReplacePlan(App& app) {
-    if (app.state.isSaved)
-        return true;
-    const Answer answer = app.toolkit.messageBox(
-        kReplaceQuestion, "Advarsel", MessageIcon::Exclamation, MessageButtons::YesNoCancel);
-    if (answer == Answer::Yes)
-        return saveProject_Click(app) != SaveOutcome::Failed;
-    return answer == Answer::No;
-}
-
 // Nothing to make a plan of: said, and the plan on the board stays.
 bool holdsDefinitions(App& app, const CodeTree& tree) {
     std::string refusal;
@@ -44,7 +29,7 @@ void importPlanFromCode(App& app) {
     const std::optional<std::string> folder = app.toolkit.folderDialog(kTitle);
     if (!folder || folder->empty())
         return;
-    if (!mayReplacePlan(app))
+    if (!mayStartAfresh(app))
         return;
     // Read in full before anything of the plan on the board is touched.
     const std::optional<CodeTree> tree = readCodeTreeWithProgress(app, *folder);

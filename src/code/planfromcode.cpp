@@ -77,12 +77,19 @@ std::string procedureOf(const CodeDefinition& d) {
     return withFileTagsBroken(std::move(procedure), kProcedureTags);
 }
 
-// The nine cell colours the digit keys give, in their order.
+// The nine cell colours the digit keys give, the light ones first: a small plan's few files
+// get colours its black texts read well on, and blue and dark grey come last.
 std::vector<std::int32_t> cellColours() {
-    std::vector<std::int32_t> colours;
+    std::vector<std::int32_t> byKey;
     for (const StyleKey& key : styleKeys())
         if (!key.ctrl)
-            colours.push_back(key.value);
+            byKey.push_back(key.value);
+    // Light grey, cyan, yellow, green, white, purple, red, dark grey, blue.
+    constexpr int kLightFirst[] = {0, 4, 7, 3, 8, 6, 5, 1, 2};
+    std::vector<std::int32_t> colours;
+    for (int k : kLightFirst)
+        if (k < static_cast<int>(byKey.size()))
+            colours.push_back(byKey[k]);
     return colours;
 }
 

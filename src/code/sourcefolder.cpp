@@ -124,13 +124,13 @@ std::optional<SourceFiles> findSourceFiles(const std::string& folder,
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
     if (!fs::exists(status))
-        return fail("Mappen '" + folder + "' finnes ikke.");
+        return fail("Mappen «" + folder + "» finnes ikke.");
     if (!fs::is_directory(status))
-        return fail("'" + folder + "' er ikke en mappe.");
+        return fail("«" + folder + "» er ikke en mappe.");
     const std::string root = fs::canonical(folder, error).string();
     SourceFiles found;
     if (error || !FolderWalk(root, languages).run(found))
-        return fail("Mappen '" + folder + "' kan ikke leses.");
+        return fail("Mappen «" + folder + "» kan ikke leses.");
 
     std::ranges::sort(found.files, {}, &SourceFile::path);
     const bool cpp = std::ranges::any_of(

@@ -89,6 +89,10 @@ FileType projectFileType() {
     return {kProjectFilter, extensionOf(kProjectPattern)};
 }
 
+bool mayStartAfresh(App& app) {
+    return mayDiscardChanges(app, kNewQuestion);
+}
+
 void newproject_Click(App& app) {
     if (!mayDiscardChanges(app, kNewQuestion))
         return;

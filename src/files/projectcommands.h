@@ -20,6 +20,9 @@ FileType projectFileType();
 enum class SaveOutcome { Written, Cancelled, Failed };
 
 void newproject_Click(App& app);
+// The question a new project asks before it replaces unsaved changes; true when the command may
+// go on (a save that fails stops it).
+bool mayStartAfresh(App& app);
 void openproject_Click(App& app);
 // Asks first when another program has changed the current file since it was read or written.
 SaveOutcome saveProject_Click(App& app);

@@ -435,9 +435,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << "missing/"
-                                 << "Mappen '%1missing/' finnes ikke.";
+                                 << "Mappen «%1missing/» finnes ikke.";
         QTest::newRow("a file") << "main.c"
-                                << "'%1main.c' er ikke en mappe.";
+                                << "«%1main.c» er ikke en mappe.";
     }
     void folderThatCannotBeRead() {
         QFETCH(QString, path);

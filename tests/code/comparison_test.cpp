@@ -75,7 +75,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("shown");
         QTest::newRow("dialog cancelled") << "" << false << "" << false;
-        QTest::newRow("folder gone") << "borte/" << false << "Mappen «%1» kan ikke leses." << false;
+        QTest::newRow("folder gone") << "borte/" << false << "Mappen «%1» finnes ikke." << false;
         QTest::newRow("no sources")
             << "tom/" << false << "Mappen «%1» har ingen kildefiler i C, C++, Python eller Java."
             << false;

@@ -137,10 +137,12 @@ private slots:
                     definition("f" + std::to_string(file) + "_" + std::to_string(k), "()",
                                "m" + std::to_string(file) + ".py", k + 1));
         putCodeTreeInPlan(*t.app, treeOf(definitions));
+        // The digit keys' colours, the light ones first.
+        constexpr int kKeys[] = {1, 5, 8, 4, 9, 7, 6, 2, 3};
         for (int file = 0; file < 11; ++file)
             for (int k = 0; k < 2; ++k)
                 QCOMPARE(numberValue(field(*t.app, 2 * file + k, "cellColor")),
-                         double(cellColourOfKey(file % 9 + 1)));
+                         double(cellColourOfKey(kKeys[file % 9])));
     }
 
     void oneLinkPerDistinctResolvedCall() {

@@ -78,7 +78,7 @@ private slots:
         QPushButton* mark = p.button("markInBoard");
         QPushButton* ok = p.button("Command1");
         QVERIFY(mark->isVisible() && mark->isEnabled());
-        QCOMPARE(mark->text(), "Merk i brettet");
+        QCOMPARE(mark->text(), "&Merk i brettet");
         QVERIFY(ok->isVisible());
         QVERIFY(!ok->geometry().intersects(mark->geometry()));
         QVERIFY(form->rect().contains(mark->geometry()));

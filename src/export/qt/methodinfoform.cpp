@@ -49,7 +49,7 @@ MethodInfoForm::MethodInfoForm(App& app)
     command1_->resize(pixelsOf(kInfoButtonWidth, dpi), pixelsOf(kInfoButtonHeight, dpi));
     connect(command1_, &QPushButton::clicked, this, &MethodInfoForm::Command1_Click);
 
-    markInBoard_ = new QPushButton(QStringLiteral("Merk i brettet"), this);
+    markInBoard_ = new QPushButton(QStringLiteral("&Merk i brettet"), this);
     markInBoard_->setObjectName("markInBoard");
     markInBoard_->setAutoDefault(false);
     // Its words are longer than OK's: as wide as they need, with OK's room around them.

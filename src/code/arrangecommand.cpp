@@ -4,7 +4,6 @@
 
 #include "app/app.h"
 #include "code/boardarrangement.h"
-#include "code/toolkitprogress.h"
 #include "core/codec.h"
 
 namespace virlo {
@@ -28,8 +27,13 @@ void arrangeBoard(App& app) {
     }
     std::string failure;
     ArrangeOptions options;
-    options.progress = progressBarOf(toolkit);
-    options.cancelled = cancelButtonOf(toolkit);
+    // The bar lets the windows repaint, and once shown takes the press on "Avbryt"; running
+    // the pending events here instead would let a click or a key start another command on
+    // the board before the window is up, in the middle of this one.
+    options.progress = [&toolkit](std::int64_t done, std::int64_t total) {
+        toolkit.progress(done, total);
+    };
+    options.cancelled = [&toolkit] { return toolkit.progressCancelled(); };
     options.failure = &failure;
     toolkit.beginCancellableProgress("Ordner brettet …");
     const std::optional<std::vector<CellPosition>> positions = arrangedPositions(app, options);

@@ -273,12 +273,16 @@ private slots:
         keepEditHistory(app);
         app.state.isSaved = true;
         const std::string before = projectFileText(app);
+        const int eventRunsBefore = board.t.toolkit.pendingEventRuns;
         {
             const UserAction action(app);
             arrangeBoard(app);
         }
         QVERIFY(projectFileText(app) != before);
         QVERIFY(!app.state.isSaved);
+        // Only the progress window lets events run, keeping clicks and keys from the board
+        // until it shows: none of them starts a command in the middle of this one.
+        QCOMPARE(board.t.toolkit.pendingEventRuns, eventRunsBefore);
         QCOMPARE(board.t.toolkit.progressCalls.front(),
                  std::string("begin Ordner brettet … [Avbryt]"));
         QCOMPARE(board.t.toolkit.progressCalls.back(), std::string("end"));
@@ -305,7 +309,7 @@ private slots:
         test::ScriptedToolkit& toolkit = board.t.toolkit;
         int runs = 0;
         toolkit.cancelPressed = pendingRunsBeforeCancel == 0;
-        toolkit.onPendingEvents = [&] {
+        toolkit.onProgress = [&] {
             if (++runs >= pendingRunsBeforeCancel)
                 toolkit.cancelPressed = true;
         };

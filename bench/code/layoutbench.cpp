@@ -127,9 +127,10 @@ double secondsToArrange(const std::string& plan, int methods, int dotNodeLimit) 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     if (argc > 2 && std::string(argv[1]) == "--plan") {
+        const double dot = secondsToArrange(argv[2], 0, INT_MAX);
+        const double sfdp = secondsToArrange(argv[2], 0, 0);
         std::printf("| plan | dot (s) | sfdp (s) |\n|---|---:|---:|\n| %s | %.2f | %.2f |\n",
-                    argv[2], secondsToArrange(argv[2], 0, INT_MAX),
-                    secondsToArrange(argv[2], 0, 0));
+                    argv[2], dot, sfdp);
         return 0;
     }
     const int largest = argc > 1 ? std::atoi(argv[1]) : 8000;

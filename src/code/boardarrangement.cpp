@@ -153,6 +153,46 @@ CellPosition positionOfBox(double left, double top) {
             narrowToFloat(std::nearbyint(kBoardMargin + top + 1))};
 }
 
+// The linked cells' box corners as Graphviz lays them out, dot's wide layers folded; nullopt
+// when cancelled or failed (said in options.failure).
+std::optional<std::vector<BoxCorner>>
+laidOutBlock(const LayoutGraph& graph, const ArrangeOptions& options, Progress& progress) {
+    const size_t nodes = graph.boxes.size();
+    const LayoutEngine engine = nodes > static_cast<size_t>(std::max(options.dotNodeLimit, 0))
+                                    ? LayoutEngine::Sfdp
+                                    : LayoutEngine::Dot;
+    const double expected = expectedSeconds(engine, nodes);
+    const std::optional<GraphLayout> layout = layOutOnWorker(graph, engine, [&](double seconds) {
+        return progress.at(estimatedProgress(seconds, expected));
+    });
+    if (!layout)
+        return std::nullopt;
+    if (layout->corners.empty()) {
+        if (options.failure)
+            *options.failure = layout->failure;
+        return std::nullopt;
+    }
+    if (engine == LayoutEngine::Sfdp)
+        return layout->corners;
+    return foldedLayers(layout->corners, graph.boxes, foldedLayerWidth(graph.boxes));
+}
+
+// The cells without links in rows beside the block whose far corner is given, or from the
+// corner when nothing is linked: rows about as wide as the block is high, never so narrow
+// that many cells make a thin column, which a square block avoids.
+void placeLooseCells(const Arrangement& arrangement, const BoxCorner& block,
+                     std::vector<CellPosition>& positions) {
+    std::vector<BoxSize> looseBoxes;
+    for (int i : arrangement.looseCells)
+        looseBoxes.push_back(arrangement.boxes[static_cast<size_t>(i)]);
+    const double rowWidth = std::max(block.top, squareRowWidth(looseBoxes));
+    const double besideBlock = arrangement.linkedCells.empty() ? 0 : block.left + kLayerGap;
+    const std::vector<BoxCorner> rows = boxesInRows(looseBoxes, rowWidth);
+    for (size_t k = 0; k < rows.size(); ++k)
+        positions[static_cast<size_t>(arrangement.looseCells[k])] =
+            positionOfBox(besideBlock + rows[k].left, rows[k].top);
+}
+
 } // namespace
 
 std::optional<std::vector<CellPosition>> arrangedPositions(const App& app,
@@ -172,46 +212,18 @@ std::optional<std::vector<CellPosition>> arrangedPositions(const App& app,
 
     BoxCorner block;
     if (!arrangement.linkedCells.empty()) {
-        const size_t nodes = arrangement.linkedCells.size();
-        const LayoutEngine engine = nodes > static_cast<size_t>(std::max(options.dotNodeLimit, 0))
-                                        ? LayoutEngine::Sfdp
-                                        : LayoutEngine::Dot;
-        const double expected = expectedSeconds(engine, nodes);
-        const std::optional<GraphLayout> layout =
-            layOutOnWorker(arrangement.graph, engine, [&](double seconds) {
-                return progress.at(estimatedProgress(seconds, expected));
-            });
-        if (!layout)
+        const std::optional<std::vector<BoxCorner>> corners =
+            laidOutBlock(arrangement.graph, options, progress);
+        if (!corners)
             return std::nullopt;
-        if (layout->corners.empty()) {
-            if (options.failure)
-                *options.failure = layout->failure;
-            return std::nullopt;
-        }
-        const std::vector<BoxSize>& boxes = arrangement.graph.boxes;
-        const std::vector<BoxCorner> corners =
-            engine == LayoutEngine::Dot
-                ? foldedLayers(layout->corners, boxes, foldedLayerWidth(boxes))
-                : layout->corners;
-        for (size_t k = 0; k < nodes; ++k)
+        for (size_t k = 0; k < corners->size(); ++k)
             positions[static_cast<size_t>(arrangement.linkedCells[k])] =
-                positionOfBox(corners[k].left, corners[k].top);
-        block = farCorner(corners, boxes);
+                positionOfBox((*corners)[k].left, (*corners)[k].top);
+        block = farCorner(*corners, arrangement.graph.boxes);
     }
     if (!progress.at(kLaidOut))
         return std::nullopt;
-
-    std::vector<BoxSize> looseBoxes;
-    for (int i : arrangement.looseCells)
-        looseBoxes.push_back(arrangement.boxes[static_cast<size_t>(i)]);
-    // Beside the block, rows about as wide as it is high; never so narrow that many cells
-    // make a thin column, which a square block avoids.
-    const double rowWidth = std::max(block.top, squareRowWidth(looseBoxes));
-    const double besideBlock = arrangement.linkedCells.empty() ? 0 : block.left + kLayerGap;
-    const std::vector<BoxCorner> rows = boxesInRows(looseBoxes, rowWidth);
-    for (size_t k = 0; k < rows.size(); ++k)
-        positions[static_cast<size_t>(arrangement.looseCells[k])] =
-            positionOfBox(besideBlock + rows[k].left, rows[k].top);
+    placeLooseCells(arrangement, block, positions);
     progress.at(kProgressTotal);
     return positions;
 }

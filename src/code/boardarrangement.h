@@ -16,9 +16,10 @@ struct App;
 // Above this many linked cells sfdp takes over from dot. Measured with bench/code/layoutbench
 // on plans shaped like code (files of twelve methods in eight layers, one to three uses each),
 // seconds for dot / sfdp: 250 cells 0.1 / 0.2, 500 0.3 / 0.6, 1000 0.8–1.3 / 1.1–1.8, 1500
-// 3.2–3.4 / 2.0–2.5, 2000 2.8–6.3 / 2.3–5.6, 3000 14.5–18 / 8.2–8.3, 4000 24–27 / 14–16.
-// Past 2000 dot takes well over three seconds, and sfdp less than half of dot's time. The
-// program's own src/ as a plan (1514 methods, 2766 links) takes dot 1.1–1.7 s.
+// 3.2–3.4 / 2.0–2.5, 2000 2.8–6.3 / 2.3–5.6, 3000 14.5–18 / 8.2–8.3, 4000 21–27 / 10–16,
+// 6000 58 / 25, 8000 – / 40. Past 2000 dot takes well over three seconds, and sfdp about half
+// of dot's time. The program's own src/ as a plan (about 1500 methods and 2700 links) takes dot
+// 1.1–1.8 s.
 inline constexpr int kDotNodeLimit = 2000;
 
 struct CellPosition {

@@ -238,9 +238,24 @@ private slots:
     }
 
     // Above the limit sfdp lays the plan out; its boxes are kept apart as dot's are.
+    void plansAboveDotsSizeKeepTheirBoxesApart_data() {
+        QTest::addColumn<bool>("inPairs");
+        QTest::newRow("shaped like code") << false;
+        QTest::newRow("forty pairs apart") << true;
+    }
     void plansAboveDotsSizeKeepTheirBoxesApart() {
+        QFETCH(bool, inPairs);
         Board board;
-        addCodeShapedPlan(board, 80);
+        if (inPairs) {
+            for (int k = 0; k < 40; ++k) {
+                const std::string user = "bruker" + std::to_string(k) + "()";
+                const std::string used = "brukt" + std::to_string(k) + "()";
+                board.addCells({user, used});
+                board.addLinks({{user, used}});
+            }
+        } else {
+            addCodeShapedPlan(board, 80);
+        }
         board.arrange(10);
         QCOMPARE(firstOverlap(board), std::string());
     }

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "code/cyclebreaking.h"
+
 #ifdef VIRLO_GRAPHVIZ_BUILTIN_LAYOUTS
 extern "C" {
 extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
@@ -170,9 +172,13 @@ GraphLayout layOutGraph(const LayoutGraph& graph, LayoutEngine engine) {
     if (g) {
         setGraphAttributes(g, engine);
         const std::vector<Agnode_t*> nodes = addNodes(g, graph.boxes);
-        for (const auto& [user, used] : graph.edges)
-            agedge(g, nodes[static_cast<size_t>(user)], nodes[static_cast<size_t>(used)], nullptr,
-                   1);
+        // dot would turn the same edges round itself, and lose what it allocates for them.
+        const std::vector<std::pair<int, int>> edges =
+            engine == LayoutEngine::Dot
+                ? acyclicEdges(static_cast<int>(graph.boxes.size()), graph.edges)
+                : graph.edges;
+        for (const auto& [from, to] : edges)
+            agedge(g, nodes[static_cast<size_t>(from)], nodes[static_cast<size_t>(to)], nullptr, 1);
         if (gvLayout(gvc, g, engineName(engine)) == 0) {
             result.corners = cornersOf(nodes, graph.boxes);
             gvFreeLayout(gvc, g);

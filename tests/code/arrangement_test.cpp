@@ -13,6 +13,7 @@
 #include "board/undo.h"
 #include "code/arrangecommand.h"
 #include "code/boardarrangement.h"
+#include "code/cyclebreaking.h"
 #include "core/codec.h"
 #include "core/numbers.h"
 #include "core/records.h"
@@ -333,6 +334,34 @@ private slots:
         QVERIFY(app.state.isSaved);
         QVERIFY(toolkit.messages.empty());
         QCOMPARE(toolkit.progressOpen, 0);
+    }
+
+    // The edges that close a cycle are turned before dot sees them, as dot turns them.
+    void cyclesAreBrokenAsDotBreaksThem_data() {
+        using Edges = std::vector<std::pair<int, int>>;
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<Edges>("edges");
+        QTest::addColumn<Edges>("acyclic");
+        QTest::newRow("no cycle") << 4 << Edges{{0, 1}, {0, 2}, {2, 3}, {1, 3}}
+                                  << Edges{{0, 1}, {0, 2}, {2, 3}, {1, 3}};
+        QTest::newRow("three in a ring")
+            << 3 << Edges{{0, 1}, {1, 2}, {2, 0}} << Edges{{0, 1}, {1, 2}, {0, 2}};
+        QTest::newRow("two using each other, once") << 2 << Edges{{0, 1}, {1, 0}} << Edges{{0, 1}};
+        QTest::newRow("the walk starts again at each node left")
+            << 4 << Edges{{1, 0}, {2, 3}, {3, 2}} << Edges{{1, 0}, {2, 3}};
+        Edges ring;
+        for (int k = 0; k < 100000; ++k)
+            ring.emplace_back(k, (k + 1) % 100000);
+        Edges broken = ring;
+        broken.back() = {0, 99999};
+        QTest::newRow("a ring longer than any chain of calls") << 100000 << ring << broken;
+    }
+    void cyclesAreBrokenAsDotBreaksThem() {
+        using Edges = std::vector<std::pair<int, int>>;
+        QFETCH(int, nodes);
+        QFETCH(Edges, edges);
+        QFETCH(Edges, acyclic);
+        QCOMPARE(acyclicEdges(nodes, edges), acyclic);
     }
 
     // Nothing to arrange: a beep, and no progress window.

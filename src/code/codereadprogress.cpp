@@ -11,10 +11,9 @@ std::optional<CodeTree> readCodeTreeWithProgress(App& app, const std::string& fo
     options.progress = [&toolkit](std::int64_t done, std::int64_t total) {
         toolkit.progress(done, total);
     };
-    options.cancelled = [&toolkit] {
-        toolkit.processPendingEvents();
-        return toolkit.progressCancelled();
-    };
+    // The bar lets the windows repaint and takes the press on "Avbryt"; running every pending
+    // event here would let a click or a key start another command in the middle of this one.
+    options.cancelled = [&toolkit] { return toolkit.progressCancelled(); };
     std::string reason;
     toolkit.beginCancellableProgress("Leser koden …");
     std::optional<CodeTree> tree = readCodeTree(folder, options, &reason);

@@ -231,10 +231,9 @@ std::string placeByLinks(App& app, const ImportedCells& cells) {
     layout.progress = [&app](std::int64_t done, std::int64_t total) {
         reportOpenProgress(app, OpenStep::Measuring, done, total);
     };
-    layout.cancelled = [&app] {
-        app.toolkit.processPendingEvents();
-        return app.toolkit.progressCancelled();
-    };
+    // The bar lets the windows repaint and takes the press on "Avbryt"; running every pending
+    // event here would let a click reach the board half made.
+    layout.cancelled = [&app] { return app.toolkit.progressCancelled(); };
     layout.failure = &failure;
     const int count = static_cast<int>(cells.names.size());
     std::optional<std::vector<CellPosition>> positions = arrangedPositions(app, layout);

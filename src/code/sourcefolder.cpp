@@ -122,7 +122,11 @@ std::optional<SourceFiles> findSourceFiles(const std::string& folder,
         return std::nullopt;
     };
     std::error_code error;
-    const fs::file_status status = fs::status(folder, error);
+    // Looked at without its closing separator, so that a file given as a folder is told as one.
+    std::string bare = folder;
+    while (bare.size() > 1 && bare.back() == '/')
+        bare.pop_back();
+    const fs::file_status status = fs::status(bare, error);
     if (!fs::exists(status))
         return fail("Mappen «" + folder + "» finnes ikke.");
     if (!fs::is_directory(status))

@@ -262,10 +262,10 @@ private slots:
         exporter("--compare without a folder")
             << QStringList{"-o", "r.txt", "plan.vlp", "--compare"} << 2 << "--compare mangler";
         exporter("--compare with a missing folder")
-            << QStringList{"--compare", "none", "-o", "r.txt", "plan.vlp"} << 1 << "/none/'";
+            << QStringList{"--compare", "none", "-o", "r.txt", "plan.vlp"} << 1 << "/none/» finnes ikke";
         exporter("--compare with a missing folder beside a text")
             << QStringList{"--compare", "none", "-o", "r.txt", "--text", "s.txt", "plan.vlp"} << 1
-            << "/none/'";
+            << "/none/» finnes ikke";
         exporter("--compare with a folder without code")
             << QStringList{"--compare", "empty", "-o", "r.html", "plan.vlp"} << 1
             << "'empty' har ingen kildefiler";
@@ -294,9 +294,9 @@ private slots:
         importer("unknown option")
             << QStringList{"--depth", "2", "code", "-o", "p.vlp"} << 2 << "Ukjent valg '--depth'";
         importer("two folders") << QStringList{"code", "code", "-o", "p.vlp"} << 2 << "én mappe";
-        importer("missing folder") << QStringList{"none", "-o", "p.vlp"} << 1 << "/none/'";
+        importer("missing folder") << QStringList{"none", "-o", "p.vlp"} << 1 << "/none/» finnes ikke";
         importer("a file for a folder")
-            << QStringList{"plan.vlp", "-o", "p.vlp"} << 1 << "/plan.vlp/'";
+            << QStringList{"plan.vlp", "-o", "p.vlp"} << 1 << "/plan.vlp/» er ikke en mappe";
         importer("folder without code")
             << QStringList{"empty", "-o", "p.vlp"} << 1 << "ingen kildefiler";
         importer("no code in the languages asked for")

@@ -9,29 +9,13 @@
 #include "cli/exportoptions.h"
 #include "cli/headlesstoolkit.h"
 #include "cli/outputclash.h"
-
-namespace {
-
-// Qt's own warnings (a painter that could not begin on a picture too big to draw says so for
-// every stroke) are not for the user: the exporter says what went wrong in its own words.
-// A fatal one is still printed, as the program ends with it.
-void keepOnlyFatalQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg)
-        std::cerr << text.toLocal8Bit().constData() << '\n';
-}
-
-} // namespace
+#include "cli/screenless.h"
 
 int main(int argc, char** argv) {
-    qInstallMessageHandler(keepOnlyFatalQtMessages);
-    // Fonts and painting need a Gui application, but never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    virlo::startWithoutScreen();
     QGuiApplication application(argc, argv);
 
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
+    const std::vector<std::string> args = virlo::argumentsOf(argc, argv);
     std::string reason;
     std::optional<virlo::ExportOptions> options = virlo::parseExportOptions(args, &reason);
     if (!options) {

@@ -216,14 +216,14 @@ struct Plan {
 
 // Cut out of the copy of the program's code in the drift test: a small function that calls no
 // function of the program and that no function of it calls, so the plan's links stay the code's.
-constexpr char kDeletedFile[] = "cli/importmain.cpp";
+constexpr char kDeletedFile[] = "cli/screenless.cpp";
 constexpr char kDeletedFunction[] =
-    "void printOnlyFatalQtMessages(QtMsgType type, const QMessageLogContext&, const QString& "
+    "void keepOnlyFatalQtMessages(QtMsgType type, const QMessageLogContext&, const QString& "
     "text) {\n"
     "    if (type == QtFatalMsg)\n"
     "        std::cerr << text.toLocal8Bit().constData() << '\\n';\n"
     "}\n";
-constexpr char kDeletedMethod[] = "printOnlyFatalQtMessages";
+constexpr char kDeletedMethod[] = "keepOnlyFatalQtMessages";
 
 } // namespace
 

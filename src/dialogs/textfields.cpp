@@ -1,6 +1,7 @@
 #include "dialogs/textfields.h"
 
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QValidator>
@@ -57,8 +58,29 @@ QString lineBreaksAsSpaces(const QString& text) {
     return out;
 }
 
+namespace {
+
+// Qt's text fields crash when they paste or take a drop of data that holds no text: what the
+// clipboard holds when no program owns it, or after a message box's own Ctrl+C. Such data
+// gives the field nothing to insert; text is inserted as Qt inserts it.
+class MultiLineField : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source && source->hasText();
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source && source->hasText())
+            QPlainTextEdit::insertFromMimeData(source);
+    }
+};
+
+} // namespace
+
 QPlainTextEdit* makeMultiLineField(QWidget* parent, const char* objectName) {
-    auto* field = new QPlainTextEdit(parent);
+    auto* field = new MultiLineField(parent);
     field->setObjectName(objectName);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

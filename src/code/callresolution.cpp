@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "code/planmethodname.h"
+
 namespace virlo {
 
 namespace {
@@ -32,10 +34,6 @@ std::vector<std::string_view> partsOf(std::string_view name) {
     }
     parts.push_back(name.substr(start));
     return parts;
-}
-
-std::string_view lastPartOf(std::string_view name) {
-    return partsOf(name).back();
 }
 
 // Whether the shorter of the two runs of parts ends the other: "Store" and "virlo::Store"
@@ -81,11 +79,11 @@ public:
                 pythonFunctions_.insert(keyOf(definition.file, definition.qualifiedName));
         for (int i = 0; i < static_cast<int>(definitions.size()); ++i) {
             const CodeDefinition& definition = definitions[i];
-            const std::string name(lastPartOf(definition.qualifiedName));
+            const std::string name(lastNamePart(definition.qualifiedName));
             inTree_[name].push_back(i);
             inFile_[keyOf(definition.file, name)].push_back(i);
             if (!definition.scope.empty()) {
-                const std::string_view scopeName = lastPartOf(definition.scope);
+                const std::string_view scopeName = lastNamePart(definition.scope);
                 inScope_[scopeKeyOf(definition, name)].push_back(i);
                 inClassNamed_[keyOf(scopeName, name)].push_back(i);
                 classNames_.insert(std::string(scopeName));

@@ -65,6 +65,10 @@ BoxSize drawnBoxSize(Surface& scratch, const State& zoomOne, std::string_view re
     return {growth.right + 1, growth.bottom + 1};
 }
 
+bool hasName(const App& app, int i) {
+    return !tagValueIn(app.store.itemList.line(i), "methodName").empty();
+}
+
 // Every named cell's box as the board draws it at zoom 1, whatever the zoom now; measured
 // afresh, since the kept boxes are those of the current zoom, or placeholders.
 bool measureBoxes(const App& app, Progress& progress, Arrangement& arrangement) {
@@ -80,15 +84,11 @@ bool measureBoxes(const App& app, Progress& progress, Arrangement& arrangement) 
     for (int i = 0; i < items.count(); ++i) {
         if (i % kCellsBetweenQuestions == 0 && !progress.at(kMeasured * i / items.count()))
             return false;
-        if (!tagValueIn(items.line(i), "methodName").empty())
+        if (hasName(app, i))
             arrangement.boxes[static_cast<size_t>(i)] =
                 drawnBoxSize(scratch, zoomOne, items.line(i));
     }
     return true;
-}
-
-bool hasName(const App& app, int i) {
-    return !tagValueIn(app.store.itemList.line(i), "methodName").empty();
 }
 
 // The links as edges user → used between named cells, each pair once, without self-links and

@@ -24,6 +24,14 @@ std::optional<CodeTree> readCodeTreeWithProgress(App& app, const std::string& fo
         return std::nullopt;
     if (!tree && !reason.empty())
         toolkit.messageBox(reason, "", MessageIcon::Critical, MessageButtons::Ok);
+    // A folder without code is the wrong folder more likely than one meant: a plan of nothing,
+    // or a list of every method as missing, would say nothing.
+    if (tree && tree->counts.filesRead == 0) {
+        toolkit.messageBox("Mappen «" + tree->folder +
+                               "» har ingen kildefiler i C, C++, Python eller Java.",
+                           "", MessageIcon::Exclamation, MessageButtons::Ok);
+        return std::nullopt;
+    }
     return tree;
 }
 

@@ -1,5 +1,6 @@
 // Reading a folder's code for a command of the code menu: with the progress window and its
-// "Avbryt" shown while it reads, and the user told when the folder cannot be read.
+// "Avbryt" shown while it reads, and the user told when the folder cannot be read or holds no
+// source files.
 #pragma once
 
 #include <optional>
@@ -11,7 +12,8 @@ namespace virlo {
 
 struct App;
 
-// Nullopt when the reading was cancelled (nothing said then) or failed (said).
+// Nullopt when the reading was cancelled (nothing said then), failed or found no source files
+// (said).
 std::optional<CodeTree> readCodeTreeWithProgress(App& app, const std::string& folder);
 
 } // namespace virlo

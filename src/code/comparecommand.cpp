@@ -13,14 +13,6 @@ void comparePlanWithCode(App& app) {
     const std::optional<CodeTree> tree = readCodeTreeWithProgress(app, *folder);
     if (!tree)
         return;
-    // A folder without code is the wrong folder more likely than a plan not begun on: a list of
-    // every method as missing would say nothing.
-    if (tree->counts.filesRead == 0) {
-        app.toolkit.messageBox("Mappen «" + tree->folder +
-                                   "» har ingen kildefiler i C, C++, Python eller Java.",
-                               "", MessageIcon::Exclamation, MessageButtons::Ok);
-        return;
-    }
     const CodeComparison comparison = compareWithCode(app.store, *tree);
     if (app.windows.showComparison)
         app.windows.showComparison(comparisonHtml(app, comparison, *tree), comparison.missingCells);

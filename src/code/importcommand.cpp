@@ -10,16 +10,14 @@ namespace virlo {
 namespace {
 
 constexpr const char* kTitle = "Importer plan fra kode";
+
 // Nothing to make a plan of: said, and the plan on the board stays.
 bool holdsDefinitions(App& app, const CodeTree& tree) {
-    std::string refusal;
-    if (tree.counts.filesRead == 0)
-        refusal = "Mappen «" + tree.folder + "» har ingen kildefiler i C, C++, Python eller Java.";
-    else if (tree.definitions.empty())
-        refusal = "Kildefilene i mappen «" + tree.folder + "» har ingen funksjoner eller metoder.";
-    if (refusal.empty())
+    if (!tree.definitions.empty())
         return true;
-    app.toolkit.messageBox(refusal, "", MessageIcon::Exclamation, MessageButtons::Ok);
+    app.toolkit.messageBox("Kildefilene i mappen «" + tree.folder +
+                               "» har ingen funksjoner eller metoder.",
+                           "", MessageIcon::Exclamation, MessageButtons::Ok);
     return false;
 }
 

@@ -1,6 +1,6 @@
 // Timings of the operations a user waits for on plans of 1,000, 8,000 and 32,000 methods,
 // with Google Benchmark. Also writes the plans (--write N FILE) and reports the peak memory of
-// opening one (--peak FILE), for scripts/bench.
+// opening one (--peak FILE), for scripts/bench, and times a zoom step of one (--zoom FILE).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "board/cell.h"
 #include "board/gestures.h"
 #include "board/keys.h"
+#include "board/view.h"
 // Older commits, timed with this bench for a before, had the redraw in one header of board/.
 #if __has_include("board/redraw/redraw.h")
 #include "board/redraw/redraw.h"
@@ -428,6 +430,22 @@ int main(int argc, char** argv) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("%.0f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+        return 0;
+    }
+    // A zoom step in and out again, each drawing the board afresh: the seconds of each step and
+    // the peak memory in MB.
+    if (argc == 3 && std::strcmp(argv[1], "--zoom") == 0) {
+        Program p;
+        readProjectFile(p.app, argv[2]);
+        for (int step = 0; step < 4; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            step % 2 == 0 ? zoomIn(p.app) : zoomOut(p.app);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            std::printf("%s %.3f s\n", step % 2 == 0 ? "in" : "out", took.count());
+        }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("peak %.0f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

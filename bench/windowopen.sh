@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the program from its start to an idle window showing a plan, under Xvfb with openbox:
 # the window is found with xdotool, and the program is idle once its CPU time stops growing
-# (50 ms steps). Prints the seconds from the start to the last growth.
+# (50 ms steps). Prints the seconds from the start to the last growth, and with
+# WINDOWOPEN_PEAK=1 also the program's peak resident memory in MB by then.
 # Usage: bench/windowopen.sh PROGRAM PLAN
 set -euo pipefail
 if [ -z "${VIRLO_BENCH_DISPLAY:-}" ]; then
@@ -45,6 +46,11 @@ while [ "$quiet" -lt 4 ]; do
         quiet=$((quiet + 1))
     fi
 done
+peak=$(awk '/^VmHWM:/ {printf "%.0f", $2 / 1024}' "/proc/$pid/status" 2>/dev/null || echo 0)
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-python3 -c "print(f'{$grown - $start:.2f}')"
+if [ "${WINDOWOPEN_PEAK:-0}" = 1 ]; then
+    python3 -c "print(f'{$grown - $start:.2f} $peak')"
+else
+    python3 -c "print(f'{$grown - $start:.2f}')"
+fi

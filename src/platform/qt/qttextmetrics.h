@@ -43,6 +43,10 @@ private:
         std::unordered_map<std::string, double, StringHash, std::equal_to<>> widths;
     };
     Measured& measuredFor(const Font& font) const;
+    // The width of text at the reference size, in pixels: shaped whole and kept, or summed
+    // from its words.
+    double shapedWidth(Measured& m, std::string_view text) const;
+    double widthFromWords(Measured& m, std::string_view text) const;
     mutable std::map<std::pair<std::string, bool>, Measured> cache_;
     mutable size_t cachedBytes_ = 0; // text bytes held by all the fonts' width caches
     // Texts come in runs of one font; the last one found is tried first.

@@ -87,8 +87,9 @@ bool forEachCoarseBucketOnLine(double ax, double ay, double bx, double by, File&
 }
 
 // Calls file(key) for every bucket op is filed in; false, calling nothing, for an operation
-// every query looks at.
-template <class File> bool forEachBucketOf(const DrawOp& op, File&& file) {
+// every query looks at. Op is a DrawOp or what the picture keeps of one: its kind, bounds and
+// points.
+template <class Op, class File> bool forEachBucketOf(const Op& op, File&& file) {
     const BucketSpan span = spanOf(op.bounds, kBucketSize);
     if (span.count() <= kMostBucketsPerOp) {
         for (std::int64_t x = span.x0; x <= span.x1; ++x)

@@ -1,6 +1,7 @@
 #include "platform/displaylist.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/bucketgrid.h"
 
@@ -16,16 +17,28 @@ void DisplayList::clear() {
     previousOrder_.clear();
     previousTaken_ = 0;
     pool_.clear();
+    looks_.clear();
+    // The texts keep their memory: the next picture mostly holds the same ones again.
+    texts_.clear();
+    textsInUse_ = 0;
     slots_.clear();
     freeSlots_.clear();
-    // The buckets keep their memory: the next picture mostly fills the same ones again.
-    for (auto& bucket : buckets_)
-        bucket.second.clear();
-    spanning_.clear();
-    indexEntries_ = 0;
-    staleEntries_ = 0;
+    clearIndex();
     widestPen_ = 0;
     startPicture();
+}
+
+void DisplayList::clearIndex() {
+    bulkIndex_.clear();
+    // The small part's buckets keep their memory: the next edits mostly fill the same ones.
+    for (auto& bucket : smallIndex_)
+        bucket.second.clear();
+    spanning_.clear();
+    unfiled_.clear();
+    indexEntries_ = 0;
+    smallEntries_ = 0;
+    staleEntries_ = 0;
+    refileAll_ = false;
 }
 
 void DisplayList::startPicture() {
@@ -72,6 +85,7 @@ void DisplayList::freeUnreplayed(size_t upTo) {
         freeSlot(previousOrder_[k]);
     previousTaken_ = std::max(previousTaken_, upTo);
     rebuildIndexIfStale();
+    compactTextsIfWasted();
 }
 
 bool DisplayList::inPicture(std::uint32_t slot) const {
@@ -84,16 +98,39 @@ void DisplayList::freeSlot(std::uint32_t slot) {
     state.free = true;
     state.position = kNotInPicture;
     ++state.generation;
-    DrawOp& op = pool_[slot];
+    StoredOp& op = pool_[slot];
     staleEntries_ += indexEntriesOf(op);
-    // Its text's memory goes now, not when the slot is used again.
-    op.text = std::string();
+    textsInUse_ -= op.textLength;
+    op.textLength = 0;
     freeSlots_.push_back(slot);
 }
 
+void DisplayList::compactTextsIfWasted() {
+    if (texts_.size() < (std::size_t{1} << 20) || texts_.size() <= 2 * textsInUse_)
+        return;
+    std::string kept;
+    kept.reserve(textsInUse_);
+    // Texts shared by the copies drawAgain made stay shared.
+    std::unordered_map<std::uint32_t, std::uint32_t> movedTo;
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+        StoredOp& op = pool_[slot];
+        if (slots_[slot].free || op.textLength == 0)
+            continue;
+        const auto [at, added] =
+            movedTo.try_emplace(op.textBegin, static_cast<std::uint32_t>(kept.size()));
+        if (added)
+            kept.append(texts_, op.textBegin, op.textLength);
+        op.textBegin = at->second;
+    }
+    texts_ = std::move(kept);
+}
+
 void DisplayList::drawAgain(size_t begin, size_t end) {
+    // The copies share the texts of the drawing they repeat.
     for (size_t k = begin; k < end && k < order_.size(); ++k) {
-        append(opAt(k));
+        const StoredOp op = pool_[order_[k]];
+        textsInUse_ += op.textLength;
+        appendStored(op);
     }
 }
 
@@ -107,35 +144,81 @@ void DisplayList::append(DrawOp op) {
         recording_->push_back(std::move(op));
         return;
     }
-    widestPen_ = std::max(widestPen_, op.pen.width);
-    const BoardRect bounds = op.bounds;
+    appendStored(stored(op));
+}
+
+DisplayList::StoredOp DisplayList::stored(const DrawOp& op) {
+    StoredOp kept;
+    kept.bounds = op.bounds;
+    kept.x1 = op.x1;
+    kept.y1 = op.y1;
+    kept.x2 = op.x2;
+    kept.y2 = op.y2;
+    kept.kind = op.kind;
+    kept.look = looks_.numberOf(op.pen, op.fill, op.font, static_cast<size_t>(op.kind));
+    if (!op.text.empty()) {
+        kept.textBegin = static_cast<std::uint32_t>(texts_.size());
+        kept.textLength = static_cast<std::uint32_t>(op.text.size());
+        texts_ += op.text;
+        textsInUse_ += op.text.size();
+    }
+    return kept;
+}
+
+void DisplayList::appendStored(const StoredOp& op) {
+    widestPen_ = std::max(widestPen_, looks_[op.look].pen.width);
     std::uint32_t slot;
     if (freeSlots_.empty()) {
         slot = static_cast<std::uint32_t>(pool_.size());
-        pool_.push_back(std::move(op));
+        pool_.push_back(op);
         slots_.emplace_back();
     } else {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
-        pool_[slot] = std::move(op);
+        pool_[slot] = op;
         slots_[slot].free = false;
     }
     slots_[slot].position = static_cast<std::uint32_t>(order_.size());
     slots_[slot].covered = false;
     order_.push_back(slot);
     ++changes_;
-    addToIndex(slot);
+    if (!refileAll_)
+        unfiled_.push_back({slot, slots_[slot].generation});
     if (observer_)
-        observer_->surfaceDrawn(bounds);
+        observer_->surfaceDrawn(op.bounds);
+}
+
+DrawOpView DisplayList::viewOf(const StoredOp& op) const {
+    const PenLook& look = looks_[op.look];
+    return {op.kind,   op.x1,     op.y1,
+            op.x2,     op.y2,     look.pen,
+            look.fill, look.font, std::string_view(texts_.data() + op.textBegin, op.textLength),
+            op.bounds};
+}
+
+DrawOp DisplayList::opAt(size_t position) const {
+    const DrawOpView view = viewAt(position);
+    DrawOp op;
+    op.kind = view.kind;
+    op.x1 = view.x1;
+    op.y1 = view.y1;
+    op.x2 = view.x2;
+    op.y2 = view.y2;
+    op.pen = view.pen;
+    op.fill = view.fill;
+    op.font = view.font;
+    op.text = std::string(view.text);
+    op.bounds = view.bounds;
+    return op;
 }
 
 const std::vector<DrawOp>& DisplayList::ops() const {
     if (listCopyAt_ != changes_) {
         listCopy_.clear();
         listCopy_.reserve(order_.size());
-        for (std::uint32_t slot : order_) {
-            listCopy_.push_back(pool_[slot]);
-            listCopy_.back().covered = slots_[slot].covered;
+        for (size_t k = 0; k < order_.size(); ++k) {
+            listCopy_.push_back(opAt(k));
+            listCopy_.back().covered = coveredAt(k);
         }
         listCopyAt_ = changes_;
     }
@@ -151,25 +234,56 @@ bool meets(const BoardRect& b, const BoardRect& area, float margin) {
 
 } // namespace
 
-void DisplayList::addToIndex(std::uint32_t slot) {
+void DisplayList::fileIndex() const {
+    // Filing a picture in bulk costs about what filing its operations one by one did, so the
+    // bulk index is built again only once the small part would grow to a good share of it.
+    const size_t beside = unfiled_.size() + smallEntries_;
+    if (refileAll_ || (beside >= 1024 && beside * 4 > indexEntries_)) {
+        unfiled_ = {};
+        std::vector<IndexEntry> inUse;
+        inUse.reserve(slots_.size() - freeSlots_.size());
+        for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
+            if (!slots_[slot].free)
+                inUse.push_back({slot, slots_[slot].generation});
+        for (auto& bucket : smallIndex_)
+            bucket.second.clear();
+        spanning_.clear();
+        bulkIndex_.build(
+            inUse,
+            [&](const IndexEntry& entry, auto&& file) {
+                return bucketgrid::forEachBucketOf(pool_[entry.slot], file);
+            },
+            spanning_);
+        indexEntries_ = bulkIndex_.size() + spanning_.size();
+        smallEntries_ = 0;
+        refileAll_ = false;
+        return;
+    }
+    for (const IndexEntry& entry : unfiled_)
+        if (!slots_[entry.slot].free && slots_[entry.slot].generation == entry.generation)
+            fileInSmallPart(entry.slot);
+    unfiled_.clear();
+}
+
+void DisplayList::fileInSmallPart(std::uint32_t slot) const {
     const IndexEntry entry{slot, slots_[slot].generation};
+    std::uint64_t lastKey = 0;
+    std::vector<IndexEntry>* lastBucket = nullptr;
     const bool filed = bucketgrid::forEachBucketOf(pool_[slot], [&](std::uint64_t key) {
-        // A cell's operations mostly fall in the bucket of the one before; the map's elements
-        // stay where they are as it grows, so the last one found can be kept.
-        if (!lastBucket_ || key != lastBucketKey_) {
-            lastBucket_ = &buckets_[key];
-            lastBucketKey_ = key;
+        if (!lastBucket || key != lastKey) {
+            lastBucket = &smallIndex_[key];
+            lastKey = key;
         }
-        lastBucket_->push_back(entry);
-        ++indexEntries_;
+        lastBucket->push_back(entry);
+        ++smallEntries_;
     });
     if (!filed) {
         spanning_.push_back(entry);
-        ++indexEntries_;
+        ++smallEntries_;
     }
 }
 
-size_t DisplayList::indexEntriesOf(const DrawOp& op) {
+size_t DisplayList::indexEntriesOf(const StoredOp& op) {
     size_t entries = 0;
     const bool filed = bucketgrid::forEachBucketOf(op, [&](std::uint64_t) { ++entries; });
     return filed ? entries : 1;
@@ -177,17 +291,11 @@ size_t DisplayList::indexEntriesOf(const DrawOp& op) {
 
 void DisplayList::rebuildIndexIfStale() {
     // Filing everything again costs what filing the picture once did: worth it only once the
-    // entries to skip outnumber the ones that count.
-    if (staleEntries_ < 4096 || staleEntries_ * 2 < indexEntries_)
+    // entries to skip outnumber the ones that count. It is done when the index is next asked.
+    if (staleEntries_ < 4096 || staleEntries_ * 2 < indexEntries_ + smallEntries_)
         return;
-    for (auto& bucket : buckets_)
-        bucket.second.clear();
-    spanning_.clear();
-    indexEntries_ = 0;
-    staleEntries_ = 0;
-    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
-        if (!slots_[slot].free)
-            addToIndex(slot);
+    clearIndex();
+    refileAll_ = true;
 }
 
 void DisplayList::opsMeeting(const BoardRect& area, float margin,
@@ -202,15 +310,23 @@ void DisplayList::opsMeeting(const BoardRect& area, float margin,
         if (!state.covered && meets(pool_[entry.slot].bounds, area, margin))
             out.push_back(state.position);
     };
+    {
+        const std::lock_guard<std::mutex> lock(filing_.mutex);
+        if (refileAll_ || !unfiled_.empty())
+            fileIndex();
+    }
     const bool looked = bucketgrid::forEachBucketMeeting(wide, [&](std::uint64_t key) {
-        auto it = buckets_.find(key);
-        if (it != buckets_.end())
+        bulkIndex_.forEachIn(key, consider);
+        if (smallEntries_ == 0)
+            return;
+        auto it = smallIndex_.find(key);
+        if (it != smallIndex_.end())
             for (const IndexEntry& entry : it->second)
                 consider(entry);
     });
     if (!looked) {
         for (std::uint32_t k = 0; k < order_.size(); ++k) {
-            if (!coveredAt(k) && meets(opAt(k).bounds, area, margin))
+            if (!coveredAt(k) && meets(pool_[order_[k]].bounds, area, margin))
                 out.push_back(k);
         }
         return;
@@ -259,12 +375,12 @@ void DisplayList::endLayer(std::optional<bool> hidesLast) {
 // An opaque box drawn later hides an earlier box with the same corners and pen, and any text
 // lying wholly inside it (one board unit inside the outline, more than glyphs ever overhang).
 bool DisplayList::hides(const Layer& fresh, const Layer& old) const {
-    const DrawOp& box = opAt(fresh.begin);
+    const DrawOpView box = viewAt(fresh.begin);
     if (box.kind != DrawKind::Rectangle || box.fill.pattern != 0)
         return false;
     const BoardRect& b = box.bounds;
     for (size_t k = old.begin; k < old.end; ++k) {
-        const DrawOp& op = opAt(k);
+        const DrawOpView op = viewAt(k);
         if (op.kind == DrawKind::Rectangle) {
             if (op.x1 != box.x1 || op.y1 != box.y1 || op.x2 != box.x2 || op.y2 != box.y2 ||
                 op.pen.width != box.pen.width || op.pen.style != box.pen.style)

@@ -6,12 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/bucketindex.h"
 #include "platform/chunkedlist.h"
+#include "platform/looktable.h"
 #include "platform/penstate.h"
 
 namespace virlo {
@@ -40,6 +44,19 @@ struct DrawOp {
     Font font;
     std::string text;
     BoardRect bounds; // board units, without the pen's width
+};
+
+// An operation of the picture read where the picture keeps it: what a DrawOp holds, without
+// copying its font or text. Valid until the picture next changes; the pen, fill and font stay
+// where they are until it is cleared.
+struct DrawOpView {
+    DrawKind kind;
+    float x1, y1, x2, y2;
+    const Pen& pen;
+    const Fill& fill;
+    const Font& font;
+    std::string_view text;
+    BoardRect bounds;
 };
 
 // Told when the picture changes, so a view can repaint what it must.
@@ -78,7 +95,10 @@ public:
     // The number of operations drawn since the last clear, covered ones included, and the one
     // at a position in drawing order.
     size_t opCount() const { return order_.size(); }
-    const DrawOp& opAt(size_t position) const { return pool_[order_[position]]; }
+    DrawOpView viewAt(size_t position) const { return viewOf(pool_[order_[position]]); }
+    // The same as a DrawOp of its own (covered left false): for checking what was drawn.
+    DrawOp opAt(size_t position) const;
+    const BoardRect& boundsAt(size_t position) const { return pool_[order_[position]].bounds; }
     bool coveredAt(size_t position) const { return slots_[order_[position]].covered; }
     // Everything drawn since the last clear, in drawing order, covered operations included: a
     // copy made when asked, for checking what was drawn.
@@ -125,16 +145,30 @@ public:
     void placeRecorded(std::vector<DrawOp>& ops, size_t begin, size_t end);
 
 private:
+    // An operation as the picture keeps it: its look a number in looks_, its text a stretch of
+    // texts_ that the copies drawAgain makes share.
+    struct StoredOp {
+        BoardRect bounds;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::uint32_t textBegin = 0, textLength = 0;
+        std::uint32_t look = 0;
+        DrawKind kind = DrawKind::Line;
+    };
+    static_assert(sizeof(StoredOp) == 48);
     // What every new picture starts with: no layers, and a repaint.
     void startPicture();
-    void addToIndex(std::uint32_t slot);
+    // Files the operations appended since the index was last asked: all at once into a new
+    // bulk index when they are many against it, else into the small part beside it.
+    void fileIndex() const;
+    void fileInSmallPart(std::uint32_t slot) const;
     // Whether the slot's operation is in the picture now (and not only in the one set aside).
     bool inPicture(std::uint32_t slot) const;
     // A slot whose operation left the picture for good: its index entries go stale.
     void freeSlot(std::uint32_t slot);
     void freeUnreplayed(size_t upTo);
-    static size_t indexEntriesOf(const DrawOp& op);
+    static size_t indexEntriesOf(const StoredOp& op);
     void rebuildIndexIfStale();
+    void clearIndex();
     struct Layer {
         size_t begin = 0, end = 0; // positions in the picture
     };
@@ -144,7 +178,15 @@ private:
     // The operations live in slots of a pool that never move while they are in use, so a
     // drawing moved into the next picture keeps its slots and its place in the index; the
     // picture itself is the list of slots in drawing order.
-    ChunkedList<DrawOp> pool_;
+    ChunkedList<StoredOp> pool_;
+    LookTable looks_;
+    std::string texts_;
+    size_t textsInUse_ = 0; // bytes of texts_ the operations in use hold, shared ones each time
+    DrawOpView viewOf(const StoredOp& op) const;
+    StoredOp stored(const DrawOp& op);
+    void appendStored(const StoredOp& op);
+    // Writes the texts of the operations in use anew once those of freed ones outweigh them.
+    void compactTextsIfWasted();
     // Eight bytes, since every redraw goes through all of them.
     struct SlotState {
         std::uint32_t position = 0; // in order_ when order_ holds the slot there
@@ -165,17 +207,30 @@ private:
     std::uint64_t clears_ = 0;
     int widestPen_ = 0;
     // The buckets of the grid (platform/bucketgrid.h): each holds the slots of the operations
-    // filed in it, with the slot's generation when filed. Operations no bucket holds are kept
-    // apart. Entries of freed slots stay until stale ones outnumber the live ones, and the
-    // index is filed again.
-    struct IndexEntry {
-        std::uint32_t slot, generation;
+    // filed in it, with the slot's generation when filed. Nobody asks the index while a
+    // picture is drawn, so appending only notes the slot; the first question after files what
+    // was noted. A whole picture goes into the bulk index in one go; the few operations an
+    // edit adds go into a small part of buckets that grow one by one. Operations no bucket
+    // holds are kept apart. Entries of freed slots stay until stale ones outnumber the live
+    // ones, and the index is filed again. Painting the bands of a saved picture asks from
+    // several threads at once: the filing is done by one of them while the others wait.
+    using IndexEntry = BucketIndex::Entry;
+    mutable BucketIndex bulkIndex_;
+    mutable std::unordered_map<std::uint64_t, std::vector<IndexEntry>> smallIndex_;
+    mutable std::vector<IndexEntry> spanning_;
+    mutable std::vector<IndexEntry> unfiled_;
+    mutable size_t indexEntries_ = 0, smallEntries_ = 0;
+    size_t staleEntries_ = 0;
+    // Set when every operation in use is to be filed anew at the next question.
+    mutable bool refileAll_ = false;
+    // A mutex that a picture moved elsewhere gets anew.
+    struct FilingLock {
+        std::mutex mutex;
+        FilingLock() = default;
+        FilingLock(FilingLock&&) noexcept {}
+        FilingLock& operator=(FilingLock&&) noexcept { return *this; }
     };
-    std::unordered_map<std::uint64_t, std::vector<IndexEntry>> buckets_;
-    std::vector<IndexEntry> spanning_;
-    size_t indexEntries_ = 0, staleEntries_ = 0;
-    std::uint64_t lastBucketKey_ = 0;
-    std::vector<IndexEntry>* lastBucket_ = nullptr;
+    mutable FilingLock filing_;
     // The copy ops() gives, and the picture's change count it was made at.
     mutable std::vector<DrawOp> listCopy_;
     mutable std::uint64_t listCopyAt_ = ~std::uint64_t{0};

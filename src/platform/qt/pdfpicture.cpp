@@ -187,7 +187,7 @@ private:
             }
             if (!shownOps_.shown(k, cursor.runAt(k)))
                 continue;
-            writeOp(picture_.opAt(k));
+            writeOp(picture_.viewAt(k));
             out_.deflateWhenFull();
         }
         endText();
@@ -196,7 +196,7 @@ private:
         return true;
     }
 
-    void writeOp(const DrawOp& op) {
+    void writeOp(const DrawOpView& op) {
         switch (op.kind) {
         case DrawKind::Line:
             endText();
@@ -281,7 +281,7 @@ private:
 
     // Lines along an axis lie on the pixels the painter sets; slanting ones are antialiased by
     // any reader, and come out as near as that allows.
-    void writeLine(const DrawOp& op) {
+    void writeLine(const DrawOpView& op) {
         const std::optional<PixelLine> line = pixelLineOf(op, place_, false);
         if (!line)
             return;
@@ -296,7 +296,7 @@ private:
 
     // A box's fill and outline as the painter draws them, in the colour of the gaps first when
     // it is hatched: a hatched box drawn again hides what it was before, as a solid one does.
-    void writeRectangle(const DrawOp& op) {
+    void writeRectangle(const DrawOpView& op) {
         const auto [left, top, right, bottom] = pixelBoxOf(op, place_);
         const int width = penWidthOf(op.pen);
         const double l = qtStrokeCentre(left, width), r = qtStrokeCentre(right, width);
@@ -322,7 +322,7 @@ private:
 
     // Four Bézier arcs from the rightmost point round upwards (against the clock), where the
     // painter starts and runs its dashes.
-    void writeCircle(const DrawOp& op) {
+    void writeCircle(const DrawOpView& op) {
         const double cx = place_.x(op.x1), cy = place_.y(op.y1);
         const double r = op.x2 * place_.ppu;
         if (!std::isfinite(r) || r <= 0)
@@ -371,7 +371,7 @@ private:
 
     // One text object holds a run of texts, each placed on its own; the text matrix turns the
     // letters upright again on the page's downward y.
-    void writeText(const DrawOp& op) {
+    void writeText(const DrawOpView& op) {
         if (op.text.empty())
             return;
         if (!lastFontOf_ || !(*lastFontOf_ == op.font)) {

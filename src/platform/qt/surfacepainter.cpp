@@ -196,7 +196,7 @@ struct Replay {
         textMode = false;
     }
 
-    void paint(const DrawOp& op) {
+    void paint(const DrawOpView& op) {
         switch (op.kind) {
         case DrawKind::Line:
             shapeMode();
@@ -290,7 +290,7 @@ struct ExposedArea {
     ExposedArea(const QRectF& exposed, double ppu)
         : left(exposed.left() / ppu), top(exposed.top() / ppu), right(exposed.right() / ppu),
           bottom(exposed.bottom() / ppu) {}
-    bool reachedBy(const DrawOp& op, double ppu) const {
+    bool reachedBy(const DrawOpView& op, double ppu) const {
         const double margin = (op.pen.width + 2) / ppu;
         return !(op.bounds.right + margin < left || op.bounds.left - margin > right ||
                  op.bounds.bottom + margin < top || op.bounds.top - margin > bottom);
@@ -310,7 +310,7 @@ void paintPositions(QPainter& painter, const Surface& surface, double pixelsPerM
     const ExposedArea area(exposed, ppu);
     const DisplayList& picture = surface.picture();
     positions([&](size_t k) {
-        const DrawOp& op = picture.opAt(k);
+        const DrawOpView op = picture.viewAt(k);
         if (!picture.coveredAt(k) && area.reachedBy(op, ppu))
             replay.paint(op);
     });

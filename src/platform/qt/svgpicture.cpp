@@ -78,7 +78,7 @@ private:
         for (size_t k = 0; k < count; ++k) {
             if (!shownOps_.shown(k, cursor.runAt(k)))
                 continue;
-            const DrawOp& op = picture_.opAt(k);
+            const DrawOpView op = picture_.viewAt(k);
             if (op.kind == DrawKind::Text) {
                 if (!lastFontOf || !(*lastFontOf == op.font)) {
                     lastFont = &fonts_[FontKey{op.font.name, op.font.bold, op.font.size}];
@@ -247,7 +247,7 @@ private:
             const std::optional<size_t> run = cursor.runAt(k);
             if (!shownOps_.shown(k, run))
                 continue;
-            const DrawOp& op = picture_.opAt(k);
+            const DrawOpView op = picture_.viewAt(k);
             // What is drawn outside the cells, the links, goes in groups that carry the pen
             // they share.
             const bool sharesPen = !run && op.kind != DrawKind::Text;
@@ -290,7 +290,7 @@ private:
         out_ << "</title>";
     }
 
-    void writeOp(const DrawOp& op) {
+    void writeOp(const DrawOpView& op) {
         switch (op.kind) {
         case DrawKind::Line:
             writeLine(op);
@@ -351,7 +351,7 @@ private:
         out_ << '"';
     }
 
-    void writeLine(const DrawOp& op) {
+    void writeLine(const DrawOpView& op) {
         const std::optional<PixelLine> line = pixelLineOf(op, place_, true);
         if (!line)
             return;
@@ -367,7 +367,7 @@ private:
 
     // A box's outline and fill as the painter draws them, in the colour of the gaps first when
     // it is hatched: a hatched box drawn again hides what it was before, as a solid one does.
-    void writeRectangle(const DrawOp& op) {
+    void writeRectangle(const DrawOpView& op) {
         const auto [left, top, right, bottom] = pixelBoxOf(op, place_);
         const int width = penWidthOf(op.pen);
         const std::optional<std::int32_t> gaps =
@@ -432,7 +432,7 @@ private:
         out_ << "/>";
     }
 
-    void writeCircle(const DrawOp& op) {
+    void writeCircle(const DrawOpView& op) {
         const double cx = place_.x(op.x1), cy = place_.y(op.y1);
         const double r = op.x2 * place_.ppu;
         if (!std::isfinite(r) || r <= 0)
@@ -468,7 +468,7 @@ private:
         out_ << "/>";
     }
 
-    void writeText(const DrawOp& op) {
+    void writeText(const DrawOpView& op) {
         FontUse* use = lastFontUse_;
         if (!lastFontOf_ || !(*lastFontOf_ == op.font)) {
             use = &fonts_.at(FontKey{op.font.name, op.font.bold, op.font.size});

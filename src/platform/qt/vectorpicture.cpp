@@ -14,13 +14,13 @@ namespace {
 bool hatchedBoxHides(const DisplayList& picture, const DisplayList::LayerRun& later,
                      const DisplayList::LayerRun& earlier,
                      const std::function<bool(int)>& isHatch) {
-    const DrawOp& box = picture.opAt(later.begin);
+    const DrawOpView box = picture.viewAt(later.begin);
     if (box.kind != DrawKind::Rectangle || !isHatch(box.fill.pattern))
         return false;
     for (size_t k = earlier.begin; k < earlier.end; ++k) {
         if (picture.coveredAt(k))
             continue;
-        const DrawOp& op = picture.opAt(k);
+        const DrawOpView op = picture.viewAt(k);
         const bool sameBox = op.kind == DrawKind::Rectangle && op.x1 == box.x1 && op.y1 == box.y1 &&
                              op.x2 == box.x2 && op.y2 == box.y2 && op.pen == box.pen;
         const BoardRect& inside = box.bounds;
@@ -44,7 +44,7 @@ Placement::Placement(const Surface& surface, const PictureFrame& frame)
     : ppu(frame.pixelsPerMm * surface.unitLength()), pixelsPerMm(frame.pixelsPerMm),
       left(static_cast<double>(frame.left)), top(static_cast<double>(frame.top)) {}
 
-std::optional<PixelLine> pixelLineOf(const DrawOp& line, const Placement& place,
+std::optional<PixelLine> pixelLineOf(const DrawOpView& line, const Placement& place,
                                      bool thinSlanting) {
     const int width = penWidthOf(line.pen);
     PixelLine ends{place.x(line.x1), place.y(line.y1), place.x(line.x2), place.y(line.y2)};
@@ -66,7 +66,7 @@ std::optional<PixelLine> pixelLineOf(const DrawOp& line, const Placement& place,
     return ends;
 }
 
-PixelBox pixelBoxOf(const DrawOp& box, const Placement& place) {
+PixelBox pixelBoxOf(const DrawOpView& box, const Placement& place) {
     return {std::min(place.x(box.x1), place.x(box.x2)), std::min(place.y(box.y1), place.y(box.y2)),
             std::max(place.x(box.x1), place.x(box.x2)), std::max(place.y(box.y1), place.y(box.y2))};
 }

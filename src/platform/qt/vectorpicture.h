@@ -46,13 +46,14 @@ struct PixelLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     double thinnedWidth = 0;
 };
-std::optional<PixelLine> pixelLineOf(const DrawOp& line, const Placement& place, bool thinSlanting);
+std::optional<PixelLine> pixelLineOf(const DrawOpView& line, const Placement& place,
+                                     bool thinSlanting);
 
 // A box's edges in the picture's pixels, left above right and top above bottom.
 struct PixelBox {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
-PixelBox pixelBoxOf(const DrawOp& box, const Placement& place);
+PixelBox pixelBoxOf(const DrawOpView& box, const Placement& place);
 
 // Finds, for positions taken in rising order, the layer run that holds each.
 class RunCursor {
@@ -84,7 +85,7 @@ public:
     // Whether the operation at the position, in the layer run given, is in the picture.
     bool shown(size_t position, std::optional<size_t> run) const {
         return !picture_.coveredAt(position) && !(run && hiddenRuns_[*run]) &&
-               picture_.opAt(position).bounds.intersects(reach_);
+               picture_.boundsAt(position).intersects(reach_);
     }
 
 private:

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <random>
 
 #include "app/app.h"
 #include "board/cell.h"
@@ -17,6 +18,7 @@
 #include "platform/inputcodes.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/surfacepainter.h"
+#include "spreadboard.h"
 #include "startup/startup.h"
 #include "support/scriptedtoolkit.h"
 #include "support/testmain.h"
@@ -249,16 +251,28 @@ private slots:
     void boardsDrawnAheadDrawWhatPlainDrawingDoes_data() {
         QTest::addColumn<unsigned>("threads");
         QTest::addColumn<bool>("keepLayouts");
-        QTest::newRow("two threads") << 2u << true;
-        QTest::newRow("four threads, layouts not kept") << 4u << false;
-        QTest::newRow("more threads than chunks") << 200u << true;
+        QTest::addColumn<bool>("spread");
+        QTest::newRow("two threads") << 2u << true << false;
+        QTest::newRow("four threads, layouts not kept") << 4u << false << false;
+        QTest::newRow("more threads than chunks") << 200u << true << false;
+        // Spread as the big plans are, the board spans many chunks and buckets of the index.
+        QTest::newRow("a big plan's spread, three threads") << 3u << true << true;
+        QTest::newRow("a big plan's spread, two threads, layouts not kept") << 2u << false << true;
     }
     void boardsDrawnAheadDrawWhatPlainDrawingDoes() {
         QFETCH(unsigned, threads);
         QFETCH(bool, keepLayouts);
+        QFETCH(bool, spread);
         Board ahead(false);
         Board plain(true);
         for (Board* b : {&ahead, &plain}) {
+            if (spread) {
+                std::mt19937 random(25);
+                test::addSpreadPlan(b->app, 2500, random);
+                b->app.state.selectedCell = 300;
+                b->app.state.selectedLink = 700;
+                continue;
+            }
             for (int k = 0; k < 700; ++k) {
                 const std::string name = k % 97 == 0 ? "" : "m" + std::to_string(k % 650) + "()";
                 b->add(20 + 37 * (k % 20), 200 + 23 * (k / 20), name,
@@ -278,7 +292,11 @@ private slots:
             QCOMPARE(ahead.app.store.linkList.lines(), plain.app.store.linkList.lines());
             QCOMPARE(ahead.app.store.linkSizeList.lines(), plain.app.store.linkSizeList.lines());
             compareOps(ahead.app.canvas, plain.app.canvas);
-            QVERIFY(ahead.render() == plain.render());
+            if (spread)
+                QVERIFY(test::renderAreas(ahead.app.canvas, kPixelsPerMm) ==
+                        test::renderAreas(plain.app.canvas, kPixelsPerMm));
+            else
+                QVERIFY(ahead.render() == plain.render());
         };
         // Zooming draws everything afresh; coming back reuses nothing either.
         for (auto step : {zoomIn, zoomOut}) {

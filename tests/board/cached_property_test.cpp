@@ -17,6 +17,7 @@
 #include "platform/inputcodes.h"
 #include "platform/qt/qttextmetrics.h"
 #include "platform/qt/surfacepainter.h"
+#include "spreadboard.h"
 #include "startup/startup.h"
 #include "support/scriptedtoolkit.h"
 #include "support/testmain.h"
@@ -119,8 +120,9 @@ struct Edit {
     std::function<void(Program&)> apply;
 };
 
-// An edit chosen at random from what the board (one of the two, which stand the same) shows.
-Edit randomEdit(std::mt19937& random, const App& app) {
+// An edit chosen at random from what the board (one of the two, which stand the same) shows;
+// "anywhere" lies within extent.
+Edit randomEdit(std::mt19937& random, const App& app, Point extent = {360, 260}) {
     const int cells = app.store.itemList.count();
     const Point cell =
         cells > 0 ? middleOf(app.store.sizeList.line(pick(random, cells))) : Point{5, 5};
@@ -129,8 +131,8 @@ Edit randomEdit(std::mt19937& random, const App& app) {
     const int links = app.store.linkSizeList.count();
     const Point link =
         links > 0 ? middleOf(app.store.linkSizeList.line(pick(random, links))) : Point{5, 5};
-    const Point anywhere{static_cast<float>(pick(random, 360)),
-                         static_cast<float>(pick(random, 260))};
+    const Point anywhere{static_cast<float>(pick(random, static_cast<int>(extent.x))),
+                         static_cast<float>(pick(random, static_cast<int>(extent.y)))};
     const int digit = pick(random, 9);
     const int cellIndex = cells > 0 ? pick(random, cells) : -1;
     const int linkIndex =
@@ -265,8 +267,9 @@ std::string describedState(const Surface& s) {
 }
 
 // What differs between the two boards, or nothing: the records, the selection, every operation
-// in order, the state the surface is left in, and the pixels.
-std::string difference(const App& kept, const App& plain) {
+// in order, the state the surface is left in, and the pixels: of the whole board, or of a few
+// window-sized areas of a spread one.
+std::string difference(const App& kept, const App& plain, bool spread = false) {
     const Store& a = kept.store;
     const Store& b = plain.store;
     if (a.itemList.lines() != b.itemList.lines())
@@ -291,7 +294,8 @@ std::string difference(const App& kept, const App& plain) {
                    " against " + described(t.picture().opAt(k));
     if (describedState(s) != describedState(t))
         return "the surface left in " + describedState(s) + " against " + describedState(t);
-    if (renderSurface(s, kPixelsPerMm) != renderSurface(t, kPixelsPerMm))
+    if (spread ? test::renderAreas(s, kPixelsPerMm) != test::renderAreas(t, kPixelsPerMm)
+               : renderSurface(s, kPixelsPerMm) != renderSurface(t, kPixelsPerMm))
         return "pixels";
     return {};
 }
@@ -308,6 +312,7 @@ private slots:
     void cachedDrawingDrawsWhatPlainDrawingDoes_data() {
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<int>("names");
+        QTest::addColumn<bool>("spread");
         const std::pair<const char*, Names> plans[] = {{"all named", Names::All},
                                                        {"most named", Names::MostOfThem},
                                                        {"a few named", Names::AFew},
@@ -315,24 +320,36 @@ private slots:
         for (unsigned seed = 1; seed <= 4; ++seed)
             for (const auto& [plan, names] : plans)
                 QTest::newRow((std::string(plan) + ", seed " + std::to_string(seed)).c_str())
-                    << seed << static_cast<int>(names);
+                    << seed << static_cast<int>(names) << false;
+        // A thousand cells spread as the big plans are: several chunks drawn ahead, several
+        // buckets of the index, links across the board.
+        QTest::newRow("a big plan's spread, seed 1") << 1u << static_cast<int>(Names::All) << true;
     }
     void cachedDrawingDrawsWhatPlainDrawingDoes() {
         QFETCH(unsigned, seed);
         QFETCH(int, names);
+        QFETCH(bool, spread);
+        constexpr int kSpreadCells = 1000;
+        const test::SpreadExtent extent = test::spreadExtent(kSpreadCells);
         Program kept(false);
         Program plain(true);
         for (Program* p : {&kept, &plain}) {
             std::mt19937 random(seed);
-            addPlan(p->app, random, static_cast<Names>(names));
+            if (spread) {
+                test::addSpreadPlan(p->app, kSpreadCells, random);
+                p->app.state.doubleDraw = true;
+            } else {
+                addPlan(p->app, random, static_cast<Names>(names));
+            }
             redrawAll(p->app);
         }
-        QVERIFY2(difference(kept.app, plain.app).empty(),
-                 ("first drawn: " + difference(kept.app, plain.app)).c_str());
+        QVERIFY2(difference(kept.app, plain.app, spread).empty(),
+                 ("first drawn: " + difference(kept.app, plain.app, spread)).c_str());
         std::mt19937 random(seed);
         for (int step = 0; step < 40; ++step) {
             // Half the edits find the surface as another drawing left it.
-            Edit edit = randomEdit(random, kept.app);
+            Edit edit = spread ? randomEdit(random, kept.app, {extent.width, extent.height})
+                               : randomEdit(random, kept.app);
             if (random() % 2) {
                 const Edit before = leftByAnotherDrawing(random);
                 edit = {before.name + ", then " + edit.name, [before, edit](Program& p) {
@@ -342,7 +359,7 @@ private slots:
             }
             edit.apply(kept);
             edit.apply(plain);
-            const std::string differs = difference(kept.app, plain.app);
+            const std::string differs = difference(kept.app, plain.app, spread);
             QVERIFY2(differs.empty(),
                      ("step " + std::to_string(step) + ", " + edit.name + ": " + differs).c_str());
         }

@@ -1,6 +1,7 @@
 #include "board/redraw/drawingsahead.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/app.h"
 #include "board/hittest.h"
@@ -24,6 +25,16 @@ template <class Leave> PenState stateLeftOn(const Surface& canvas, Leave&& leave
     probe.setPenState(canvas.penState());
     leave(probe);
     return probe.penState();
+}
+
+// Whether line i of a box list already reads box; if so, box lets go of its text here, on the
+// thread that made it, rather than on the redraw's. The redraw's thread writes a line only once
+// the drawing it belongs to is done here, so reading this one while it writes others is safe.
+bool keepIfUnchanged(const TextList& boxes, size_t i, std::string& box) {
+    if (boxes.line(static_cast<int>(i)) != box)
+        return false;
+    std::string().swap(box);
+    return true;
 }
 
 } // namespace
@@ -96,8 +107,10 @@ void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
                                  s.cellSelected(static_cast<int>(i)), i, cell.box);
         cell.end = out.ops.size();
         cell.after = canvas.penState();
-        if (cell.growth.boxed)
+        if (cell.growth.boxed) {
             cell.parsedBox = readBox(cell.box);
+            cell.boxUnchanged = keepIfUnchanged(app.store.sizeList, i, cell.box);
+        }
     }
     canvas.picture().recordInto(nullptr);
 }
@@ -128,7 +141,8 @@ CellGrowth DrawingsAhead::placeCell(App& app, int i) {
         canvas.picture().beginLayer(static_cast<std::uint64_t>(i));
         canvas.picture().placeRecorded(cells_[currentCells_].ops, cell.begin, cell.end);
         canvas.picture().endLayer();
-        app.store.sizeList.replace(i, std::move(cell.box));
+        if (!cell.boxUnchanged)
+            app.store.sizeList.replace(i, std::move(cell.box));
         cell.placed = true;
     }
     restoreAfter(canvas, cell.after, cell.begin == cell.end);
@@ -206,6 +220,7 @@ void DrawingsAhead::drawLinks(App& app, unsigned worker, size_t chunk) {
         link.end = out.ops.size();
         link.after = canvas.penState();
         link.drawn = true;
+        link.boxUnchanged = keepIfUnchanged(store.linkSizeList, j, link.box);
     }
     canvas.picture().recordInto(nullptr);
 }
@@ -224,7 +239,8 @@ bool DrawingsAhead::placeLink(App& app, int j) {
     if (!link.drawn || !sameDrawingLook(linkStart_.look, canvas.penState().look))
         return false;
     canvas.picture().placeRecorded(links_[currentLinks_].ops, link.begin, link.end);
-    app.store.linkSizeList.replace(j, std::move(link.box));
+    if (!link.boxUnchanged)
+        app.store.linkSizeList.replace(j, std::move(link.box));
     restoreAfter(canvas, link.after, link.begin == link.end);
     return true;
 }

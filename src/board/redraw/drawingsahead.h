@@ -3,7 +3,9 @@
 // its turn would: from the state every cell's or link's drawing leaves. The redraw puts each in
 // the picture when it comes to it, or draws it itself when the state is another. What the
 // threads read (the records, the layouts kept, the cells' boxes, the name index) does not change
-// while they run.
+// while they run. A box record that comes out as the line it would replace already reads (every
+// one, after a zoom step) is left as it is: the threads compare it with that line, which only
+// this drawing of it could have changed.
 #pragma once
 
 #include <cstddef>
@@ -67,11 +69,13 @@ private:
         const CellLayout* layout = nullptr;
         std::optional<CellLayout> measured; // when none was kept for its texts
         Box parsedBox;                      // the box record as hit testing reads it
+        bool boxUnchanged = false;          // sizeList holds that text already
         bool placed = false;                // its box record written from here
     };
     struct Link {
         LinkEnds ends;
         bool drawn = false;
+        bool boxUnchanged = false; // linkSizeList holds that text already
         std::string box;
         PenState after;
         size_t begin = 0, end = 0;

@@ -54,7 +54,6 @@ void RedrawMemory::begin(App& app, const RedrawOptions& options, CellLayouts* ke
     // another font, zoom or width, and they describe nothing that can be drawn now.
     reusing_ = on_ && app.canvas.picture().clears() == clears_ && context == context_;
     context_ = context;
-    // The lists swap places, so each keeps the room it had.
     previousCells_.clear();
     previousLinks_.clear();
     if (reusing_) {
@@ -63,8 +62,15 @@ void RedrawMemory::begin(App& app, const RedrawOptions& options, CellLayouts* ke
     }
     cells_.clear();
     links_.clear();
-    movedTo_.assign(previousCells_.size(), -1);
     cellIds_.clear();
+    // Room for the whole board at once: grown as it is drawn, the lists would hold up to twice
+    // that, and for a moment both the old room and the new.
+    if (on_) {
+        cells_.reserve(static_cast<size_t>(app.store.itemList.count()));
+        links_.reserve(static_cast<size_t>(app.store.linkList.count()));
+        cellIds_.reserve(cells_.capacity());
+    }
+    movedTo_.assign(previousCells_.size(), -1);
     cellCursor_ = 0;
     linkCursor_ = 0;
     if (reusing_)
@@ -87,8 +93,11 @@ void RedrawMemory::linksDrawn() {
 
 void RedrawMemory::end(App& app) {
     ahead_.finish();
-    previousCells_.clear();
-    previousLinks_.clear();
+    // The last redraw's drawings are all moved or passed: their room goes, rather than a second
+    // copy of the board's memory staying for the next redraw.
+    previousCells_ = std::vector<Cell>();
+    previousLinks_ = std::vector<Link>();
+    movedTo_ = std::vector<int>();
     clears_ = app.canvas.picture().clears();
     if (!on_) {
         cells_.clear();

@@ -149,10 +149,11 @@ CellGrowth DrawingsAhead::placeCell(App& app, int i) {
     return cell.growth;
 }
 
-void DrawingsAhead::startLinks(App& app) {
+void DrawingsAhead::startLinks(App& app, const std::vector<std::uint64_t>& cellIds) {
     if (!cellWork_)
         return;
     cellWork_.reset();
+    cellIds_ = &cellIds;
     // The names are looked up from the other threads as the index stands now.
     app.store.itemNamesVersion();
     // The boxes read ahead, and the rest read here, are what hit testing reads.
@@ -209,6 +210,8 @@ void DrawingsAhead::drawLinks(App& app, unsigned worker, size_t chunk) {
     for (size_t j = first; j < last; ++j) {
         Link& link = out.items[j - first];
         link.ends = linkEndsOnThreads(app, static_cast<int>(j));
+        link.sourceId = idAt(*cellIds_, link.ends.source);
+        link.targetId = idAt(*cellIds_, link.ends.target);
         // A link to a cell that is gone is emptied in its turn.
         if (!link.ends.named || link.ends.source < 0 || link.ends.target < 0)
             continue;
@@ -229,6 +232,16 @@ std::optional<LinkEnds> DrawingsAhead::linkEnds(int j) {
     if (!linkWork_)
         return std::nullopt;
     return itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false).ends;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>>
+DrawingsAhead::cellIdsOf(int j, const LinkEnds& ends) {
+    if (!linkWork_)
+        return std::nullopt;
+    const Link& link = itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false);
+    if (link.ends.source != ends.source || link.ends.target != ends.target)
+        return std::nullopt;
+    return std::pair{link.sourceId, link.targetId};
 }
 
 bool DrawingsAhead::placeLink(App& app, int j) {
@@ -255,6 +268,7 @@ void DrawingsAhead::finish() {
     cells_.clear();
     links_.clear();
     boxes_.clear();
+    cellIds_ = nullptr;
     workers_.clear();
 }
 

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/cell.h"
@@ -27,6 +29,11 @@ namespace virlo {
 
 struct App;
 class CellLayouts;
+
+// The id ids holds for cell i, 0 for none.
+inline std::uint64_t idAt(const std::vector<std::uint64_t>& ids, int i) {
+    return i >= 0 && static_cast<size_t>(i) < ids.size() ? ids[static_cast<size_t>(i)] : 0;
+}
 
 class DrawingsAhead {
 public:
@@ -44,10 +51,14 @@ public:
 
     // Once the cells' first drawings are in: starts on the links, and keeps the layouts
     // measured ahead on a thread of its own meanwhile. Nothing when the cells were not drawn
-    // ahead.
-    void startLinks(App& app);
+    // ahead. cellIds holds, by cell, the id the redraw gave each cell's drawing; it stays as it
+    // is while the links are drawn.
+    void startLinks(App& app, const std::vector<std::uint64_t>& cellIds);
     // The cells link j joins, in rising order of j, when the links are drawn ahead.
     std::optional<LinkEnds> linkEnds(int j);
+    // The ids in cellIds of the cells link j joins, looked up with them ahead, when those cells
+    // are ends: the cells lie anywhere on the board, and the threads wait for them in its place.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> cellIdsOf(int j, const LinkEnds& ends);
     // Puts link j's drawing in the picture and writes its box record, as drawLinks would; false,
     // and nothing done, when it must be drawn afresh.
     bool placeLink(App& app, int j);
@@ -74,6 +85,7 @@ private:
     };
     struct Link {
         LinkEnds ends;
+        std::uint64_t sourceId = 0, targetId = 0; // from cellIds
         bool drawn = false;
         bool boxUnchanged = false; // linkSizeList holds that text already
         std::string box;
@@ -104,6 +116,7 @@ private:
     std::vector<Chunk<Link>> links_;
     size_t currentCells_ = kNoChunk, currentLinks_ = kNoChunk;
     std::vector<Box> boxes_;
+    const std::vector<std::uint64_t>* cellIds_ = nullptr;
     // The links are drawn ahead while the layouts measured ahead are kept, one chunk of work.
     std::unique_ptr<ChunkedWork> cellWork_, linkWork_, keeper_;
 };

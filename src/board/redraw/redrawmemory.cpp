@@ -84,7 +84,7 @@ void RedrawMemory::begin(App& app, const RedrawOptions& options, CellLayouts* ke
 }
 
 void RedrawMemory::cellsDrawn(App& app) {
-    ahead_.startLinks(app);
+    ahead_.startLinks(app, cellIds_);
 }
 
 void RedrawMemory::linksDrawn() {
@@ -251,8 +251,7 @@ void RedrawMemory::drawCellAfresh(App& app, Cell* cell, int i, int pass, std::ui
 }
 
 std::uint64_t RedrawMemory::drawnCellId(int i) const {
-    return i >= 0 && static_cast<size_t>(i) < cellIds_.size() ? cellIds_[static_cast<size_t>(i)]
-                                                              : std::uint64_t{0};
+    return idAt(cellIds_, i);
 }
 
 int RedrawMemory::movedCell(int previous) const {
@@ -344,7 +343,9 @@ bool RedrawMemory::movedLinkFromLastRedraw(App& app, int j, std::uint64_t stamp,
 
 void RedrawMemory::drawLinkAfresh(App& app, int j, std::uint64_t stamp, bool selected,
                                   std::uint64_t names, const LinkEnds& ends) {
-    const std::uint64_t sourceId = drawnCellId(ends.source), targetId = drawnCellId(ends.target);
+    const auto ahead = ahead_.cellIdsOf(j, ends);
+    const std::uint64_t sourceId = ahead ? ahead->first : drawnCellId(ends.source);
+    const std::uint64_t targetId = ahead ? ahead->second : drawnCellId(ends.target);
     // Only a link between cells this redraw drew is remembered; anything else (a cell gone, an
     // empty name) is drawn as it comes.
     if (!ends.named || sourceId == 0 || targetId == 0) {

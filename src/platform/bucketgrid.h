@@ -15,6 +15,8 @@ namespace virlo::bucketgrid {
 
 constexpr float kBucketSize = 64;
 constexpr float kCoarseBucketSize = 1024;
+// Sixteen fine columns of buckets make a coarse one.
+constexpr int kStripeShift = 4;
 // An operation over more buckets than this is not filed in all of them.
 constexpr std::int64_t kMostBucketsPerOp = 64;
 // A line crossing more coarse buckets than this is looked at by every query.
@@ -49,13 +51,24 @@ inline BucketSpan spanOf(const BoardRect& r, float size) {
             bucketOf(r.bottom, size)};
 }
 
+// Whether a line from (ax, ay) to (bx, by) too long for the fine buckets is filed in coarse
+// ones: false for one that crosses too many, or has no numbers for ends.
+inline bool coarseBucketsTake(double ax, double ay, double bx, double by) {
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
+        return false;
+    const float size = kCoarseBucketSize;
+    return (std::abs(bucketOf(bx, size) - bucketOf(ax, size)) + 1) +
+               (std::abs(bucketOf(by, size) - bucketOf(ay, size)) + 1) <=
+           kMostCoarseBucketsPerLine;
+}
+
 // Calls file(key) for every coarse bucket the line from (ax, ay) to (bx, by) passes through,
 // going along its longer axis: in each column (or row) of buckets, the buckets across it that
 // the line covers there, widened a little against rounding. False, calling nothing, when the
 // line crosses too many.
 template <class File>
 bool forEachCoarseBucketOnLine(double ax, double ay, double bx, double by, File&& file) {
-    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
+    if (!coarseBucketsTake(ax, ay, bx, by))
         return false;
     const bool steep = std::fabs(by - ay) > std::fabs(bx - ax);
     if (steep) {
@@ -70,8 +83,6 @@ bool forEachCoarseBucketOnLine(double ax, double ay, double bx, double by, File&
     const std::int64_t c0 = bucketOf(ax, size), c1 = bucketOf(bx, size);
     const std::int64_t r0 = bucketOf(std::min(ay, by), size);
     const std::int64_t r1 = bucketOf(std::max(ay, by), size);
-    if ((c1 - c0 + 1) + (r1 - r0 + 1) > kMostCoarseBucketsPerLine)
-        return false;
     const double slope = bx > ax ? (by - ay) / (bx - ax) : 0;
     for (std::int64_t c = c0; c <= c1; ++c) {
         const double from = std::max(ax, static_cast<double>(c) * size);
@@ -98,6 +109,30 @@ template <class Op, class File> bool forEachBucketOf(const Op& op, File&& file) 
         return true;
     }
     return op.kind == DrawKind::Line && forEachCoarseBucketOnLine(op.x1, op.y1, op.x2, op.y2, file);
+}
+
+// The columns of the board, each as wide as a coarse bucket, that the buckets op is filed in
+// lie in, first and last; none for an operation every query looks at. The index shares its
+// buckets out by these stripes.
+struct Stripes {
+    std::int64_t first = 0, last = -1;
+    bool empty() const { return last < first; }
+};
+template <class Op> Stripes stripesOf(const Op& op) {
+    const BucketSpan span = spanOf(op.bounds, kBucketSize);
+    if (span.count() <= kMostBucketsPerOp)
+        return {span.x0 >> kStripeShift, span.x1 >> kStripeShift};
+    if (op.kind != DrawKind::Line || !coarseBucketsTake(op.x1, op.y1, op.x2, op.y2))
+        return {};
+    return {bucketOf(std::min(op.x1, op.x2), kCoarseBucketSize),
+            bucketOf(std::max(op.x1, op.x2), kCoarseBucketSize)};
+}
+
+// The stripe of the bucket with the key.
+inline std::int64_t stripeOfKey(std::uint64_t key) {
+    const std::int64_t column =
+        static_cast<std::int64_t>((key >> 32) & 0x7FFFFFFF) - (std::int64_t{1} << 30);
+    return key >> 63 ? column : column >> kStripeShift;
 }
 
 // Calls look(key) for every bucket, fine and coarse, an area meets; false, calling nothing,

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/bucketgrid.h"
+#include "platform/chunkedwork.h"
 
 namespace virlo {
 
@@ -236,9 +237,9 @@ bool meets(const BoardRect& b, const BoardRect& area, float margin) {
 
 void DisplayList::fileIndex() const {
     // Filing a picture in bulk costs about what filing its operations one by one did, so the
-    // bulk index is built again only once the small part would grow to a good share of it.
+    // bulk index is built again only once the small part would outgrow it.
     const size_t beside = unfiled_.size() + smallEntries_;
-    if (refileAll_ || (beside >= 1024 && beside * 4 > indexEntries_)) {
+    if (refileAll_ || (beside >= 1024 && beside > indexEntries_)) {
         unfiled_ = {};
         std::vector<IndexEntry> inUse;
         inUse.reserve(slots_.size() - freeSlots_.size());
@@ -250,12 +251,16 @@ void DisplayList::fileIndex() const {
         spanning_.clear();
         bulkIndex_.build(
             inUse,
+            [&](const IndexEntry& entry) { return bucketgrid::stripesOf(pool_[entry.slot]); },
             [&](const IndexEntry& entry, auto&& file) {
-                return bucketgrid::forEachBucketOf(pool_[entry.slot], file);
+                bucketgrid::forEachBucketOf(pool_[entry.slot], [&](std::uint64_t key) {
+                    file(key, bucketgrid::stripeOfKey(key));
+                });
             },
-            spanning_);
+            spanning_, processorsToUse());
         indexEntries_ = bulkIndex_.size() + spanning_.size();
         smallEntries_ = 0;
+        staleEntries_ = 0;
         refileAll_ = false;
         return;
     }
@@ -292,7 +297,7 @@ size_t DisplayList::indexEntriesOf(const StoredOp& op) {
 void DisplayList::rebuildIndexIfStale() {
     // Filing everything again costs what filing the picture once did: worth it only once the
     // entries to skip outnumber the ones that count. It is done when the index is next asked.
-    if (staleEntries_ < 4096 || staleEntries_ * 2 < indexEntries_ + smallEntries_)
+    if (refileAll_ || staleEntries_ < 4096 || staleEntries_ * 2 < indexEntries_ + smallEntries_)
         return;
     clearIndex();
     refileAll_ = true;
@@ -316,7 +321,7 @@ void DisplayList::opsMeeting(const BoardRect& area, float margin,
             fileIndex();
     }
     const bool looked = bucketgrid::forEachBucketMeeting(wide, [&](std::uint64_t key) {
-        bulkIndex_.forEachIn(key, consider);
+        bulkIndex_.forEachIn(key, bucketgrid::stripeOfKey(key), consider);
         if (smallEntries_ == 0)
             return;
         auto it = smallIndex_.find(key);

@@ -219,8 +219,7 @@ private:
     mutable std::unordered_map<std::uint64_t, std::vector<IndexEntry>> smallIndex_;
     mutable std::vector<IndexEntry> spanning_;
     mutable std::vector<IndexEntry> unfiled_;
-    mutable size_t indexEntries_ = 0, smallEntries_ = 0;
-    size_t staleEntries_ = 0;
+    mutable size_t indexEntries_ = 0, smallEntries_ = 0, staleEntries_ = 0;
     // Set when every operation in use is to be filed anew at the next question.
     mutable bool refileAll_ = false;
     // A mutex that a picture moved elsewhere gets anew.

@@ -1,7 +1,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <thread>
 
+#include "platform/bucketgrid.h"
 #include "platform/displaylist.h"
 #include "platform/surface.h"
 #include "support/fixedmetrics.h"
@@ -29,6 +34,93 @@ bool crosses(const DrawOp& op, const BoardRect& r) {
         }
     }
     return from <= to;
+}
+
+// What the index answers by its definition: the operations not covered whose bounds, widened
+// by margin, meet the area, and that are filed in a bucket the area meets or in none, or all
+// that meet it when the area is too wide for the buckets.
+std::vector<std::uint32_t> meetingByDefinition(const DisplayList& picture, const BoardRect& area,
+                                               float margin) {
+    const BoardRect wide{area.left - margin, area.top - margin, area.right + margin,
+                         area.bottom + margin};
+    std::set<std::uint64_t> asked;
+    const bool looked =
+        bucketgrid::forEachBucketMeeting(wide, [&](std::uint64_t key) { asked.insert(key); });
+    std::vector<std::uint32_t> found;
+    for (std::uint32_t k = 0; k < picture.opCount(); ++k) {
+        const DrawOp op = picture.opAt(k);
+        const BoardRect& b = op.bounds;
+        const bool meets = !(b.right + margin < area.left || b.left - margin > area.right ||
+                             b.bottom + margin < area.top || b.top - margin > area.bottom);
+        if (picture.coveredAt(k) || !meets)
+            continue;
+        bool inAskedBucket = false;
+        const bool filed = bucketgrid::forEachBucketOf(
+            op, [&](std::uint64_t key) { inAskedBucket = inAskedBucket || asked.count(key) > 0; });
+        if (!looked || !filed || inAskedBucket)
+            found.push_back(k);
+    }
+    return found;
+}
+
+// The picture as a plain list: what it should hold after the same calls.
+struct PlainPicture {
+    std::vector<DrawOp> ops, previous;
+    std::vector<std::pair<size_t, size_t>> lastLayer; // by key
+    size_t previousTaken = 0;
+
+    void clearKeepingPrevious() {
+        previous = std::move(ops);
+        ops.clear();
+        previousTaken = 0;
+        lastLayer.assign(lastLayer.size(), {0, 0});
+    }
+    void replay(size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            ops.push_back(previous[k]);
+            ops.back().covered = false;
+        }
+        previousTaken = end;
+    }
+    void drawAgain(size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            ops.push_back(ops[k]);
+            ops.back().covered = false;
+        }
+    }
+    // A layer that hides the one drawn before for the same key.
+    void layer(size_t key, size_t begin, size_t end) {
+        if (key >= lastLayer.size())
+            lastLayer.resize(key + 1, {0, 0});
+        auto& [lastBegin, lastEnd] = lastLayer[key];
+        if (begin != end && lastBegin != lastEnd)
+            for (size_t k = lastBegin; k < lastEnd; ++k)
+                ops[k].covered = true;
+        if (begin != end)
+            lastLayer[key] = {begin, end};
+    }
+};
+
+QString differenceBetween(const DisplayList& picture, const PlainPicture& plain) {
+    if (picture.opCount() != plain.ops.size())
+        return QString("%1 operations against %2").arg(picture.opCount()).arg(plain.ops.size());
+    for (size_t k = 0; k < plain.ops.size(); ++k) {
+        const DrawOp a = picture.opAt(k);
+        const DrawOp& b = plain.ops[k];
+        // A circle of no number for a radius has none for its bounds either.
+        auto equal = [](float u, float v) { return u == v || (std::isnan(u) && std::isnan(v)); };
+        const bool same =
+            a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && equal(a.x2, b.x2) && a.y2 == b.y2 &&
+            a.pen == b.pen && a.fill == b.fill && a.font == b.font && a.text == b.text &&
+            equal(a.bounds.left, b.bounds.left) && equal(a.bounds.top, b.bounds.top) &&
+            equal(a.bounds.right, b.bounds.right) && equal(a.bounds.bottom, b.bounds.bottom);
+        const DrawOpView view = picture.viewAt(k);
+        if (!same || view.text != b.text || !(view.font == b.font) || view.kind != b.kind)
+            return QString("operation %1 (%2)").arg(k).arg(QString::fromStdString(b.text));
+        if (picture.coveredAt(k) != b.covered)
+            return QString("operation %1 covered %2").arg(k).arg(b.covered);
+    }
+    return {};
 }
 
 } // namespace
@@ -93,6 +185,131 @@ private slots:
         }
         QVERIFY(leftOut > 0);
         QVERIFY(linesCrossing > 0);
+    }
+
+    // Random pictures redrawn again and again, with drawings moved back in, drawn twice, drawn
+    // anew over the ones before, and passed over: the picture holds what a plain list of the
+    // same operations holds, texts and looks included (also once the texts of the passed over
+    // are thrown out), and the index answers every area and margin as its definition does,
+    // whether it was filed in bulk, in parts on threads, bit by bit beside that, or anew once
+    // stale.
+    void randomPicturesHoldAndFindWhatWasDrawn_data() {
+        QTest::addColumn<int>("drawings");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("a few, filed one by one") << 60 << 8;
+        QTest::newRow("a board's worth, filed in bulk") << 7000 << 5;
+    }
+    void randomPicturesHoldAndFindWhatWasDrawn() {
+        QFETCH(int, drawings);
+        QFETCH(int, rounds);
+        test::FixedMetrics metrics;
+        Surface s(metrics);
+        // Ten millimetres a board unit, so that long texts stay within a few buckets.
+        s.setWidth(1000);
+        s.setScale(100, 100);
+        DisplayList& picture = s.picture();
+        PlainPicture plain;
+        std::mt19937 random(static_cast<unsigned>(drawings));
+        auto coordinate = [&](int range) {
+            return static_cast<float>(static_cast<int>(random() % static_cast<unsigned>(range)) -
+                                      range / 8);
+        };
+        std::string words;
+        for (int k = 0; k < 8; ++k)
+            words += "Metode æøå pakke.modul.Klasse (int antall) ";
+        auto draw = [&](int count) {
+            for (int k = 0; k < count; ++k) {
+                const size_t begin = picture.opCount();
+                const float x = coordinate(20000), y = coordinate(12000);
+                const bool layered = random() % 3 == 0;
+                const auto key = static_cast<std::uint64_t>(random() % 50);
+                if (layered)
+                    picture.beginLayer(key);
+                s.setPenWidth(1 + static_cast<int>(random() % 3));
+                s.setPenColor(static_cast<std::int32_t>(random() % 4) * 0x330000);
+                s.setFillPattern(static_cast<int>(random() % 8));
+                s.setBold(random() % 2 == 0);
+                s.setFontSize(random() % 2 == 0 ? 8.25f : 10);
+                s.rectangle(x, y, x + 40 + coordinate(200), y + 30);
+                s.setCurrentPosition(x + 2, y + 2);
+                s.print(words.substr(0, 1 + random() % words.size()) + std::to_string(k));
+                if (random() % 4 == 0)
+                    s.line(x, y, x + coordinate(3000), y + coordinate(3000));
+                if (random() % 50 == 0)
+                    s.line(x, y, coordinate(20000) * 40, coordinate(12000) * 40);
+                if (random() % 200 == 0)
+                    s.circle(x, y, std::nanf(""));
+                if (layered)
+                    picture.endLayer(true);
+                for (size_t n = plain.ops.size(); n < picture.opCount(); ++n)
+                    plain.ops.push_back(picture.opAt(n));
+                if (layered)
+                    plain.layer(key, begin, picture.opCount());
+                if (random() % 3 == 0) {
+                    picture.drawAgain(begin, picture.opCount());
+                    plain.drawAgain(begin, plain.ops.size());
+                }
+            }
+        };
+        auto compare = [&] {
+            const QString difference = differenceBetween(picture, plain);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            std::vector<std::uint32_t> found;
+            for (int q = 0; q < 8; ++q) {
+                const float x = coordinate(22000), y = coordinate(14000);
+                const float w =
+                    q == 0 ? 300000 : static_cast<float>(random() % (q < 5 ? 300 : 5000));
+                const BoardRect area{x, y, x + w, y + w * 0.6f};
+                const float margin = static_cast<float>(random() % 4);
+                picture.opsMeeting(area, margin, found);
+                QVERIFY(found == meetingByDefinition(picture, area, margin));
+            }
+        };
+        draw(drawings);
+        compare();
+        for (int round = 0; round < rounds; ++round) {
+            const size_t previous = picture.opCount();
+            picture.clearKeepingPrevious();
+            plain.clearKeepingPrevious();
+            // Stretches taken back, passed over, and new drawings between them.
+            for (size_t begin = 0; begin < previous;) {
+                const size_t length = 1 + random() % 400;
+                const size_t end = std::min(previous, begin + length);
+                if (random() % 3 != 0) {
+                    QVERIFY(picture.replay(begin, end));
+                    plain.replay(begin, end);
+                }
+                draw(static_cast<int>(random() % (round % 2 == 0 ? 4 : 100)));
+                begin = end;
+            }
+            compare();
+            // An edit: a few drawings added, the index asked again.
+            draw(3);
+            compare();
+        }
+    }
+
+    // The bands of a saved picture ask from several threads at once, the first question after
+    // a drawing files the index: every thread gets the answer one thread alone gets.
+    void threadsAskingAtOnceGetOneAnswer() {
+        test::FixedMetrics metrics;
+        Surface s(metrics);
+        for (int k = 0; k < 40000; ++k) {
+            const float x = static_cast<float>(k % 200) * 150, y = static_cast<float>(k / 200) * 90;
+            s.rectangle(x, y, x + 120, y + 60);
+            s.line(x, y, 30000 - x, y + 900);
+        }
+        const BoardRect area{1000, 1000, 2500, 1900};
+        std::vector<std::vector<std::uint32_t>> found(6);
+        {
+            std::vector<std::jthread> threads;
+            for (auto& answer : found)
+                threads.emplace_back([&] { s.picture().opsMeeting(area, 2, answer); });
+        }
+        const std::vector<std::uint32_t> expected = meetingByDefinition(s.picture(), area, 2);
+        QVERIFY(!expected.empty());
+        for (const auto& answer : found)
+            QVERIFY(answer == expected);
     }
 };
 

@@ -33,17 +33,23 @@ int byteOf(char32_t cp) {
     return it == reverse.end() ? -1 : it->second;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
+size_t utf8Length(char32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+}
+
+// The code point (below U+10000) as UTF-8 at out; the end of what was written.
+char* writeUtf8(char* out, char32_t cp) {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 // Next code point of utf8 at i, advancing i; -1 for a malformed sequence (one byte skipped).
@@ -77,10 +83,9 @@ long nextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-// Plain ASCII, nearly all of a project file, is the same in both and copied in runs: the run
-// from i is appended to out, and where it ends is returned.
-size_t copyAsciiRun(std::string_view text, size_t i, std::string& out) {
-    const size_t run = i;
+// Plain ASCII, nearly all of a project file, is the same in both and taken in runs: where the
+// run from i ends.
+size_t asciiRunEnd(std::string_view text, size_t i) {
     // Eight bytes at a time while none has its high bit set.
     constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
@@ -90,22 +95,41 @@ size_t copyAsciiRun(std::string_view text, size_t i, std::string& out) {
     }
     while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
         ++i;
-    out.append(text, run, i - run);
     return i;
+}
+
+// The run from i appended to out; where it ends.
+size_t copyAsciiRun(std::string_view text, size_t i, std::string& out) {
+    const size_t end = asciiRunEnd(text, i);
+    out.append(text, i, end - i);
+    return end;
 }
 
 } // namespace
 
 std::string decodeCp1252(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
+    std::string out(decodedCp1252Size(bytes), '\0');
+    decodeCp1252Into(bytes, out.data());
+    return out;
+}
+
+size_t decodedCp1252Size(std::string_view bytes) {
+    size_t size = bytes.size();
+    for (size_t i = asciiRunEnd(bytes, 0); i < bytes.size(); i = asciiRunEnd(bytes, i + 1))
+        size += utf8Length(codePointOf(static_cast<unsigned char>(bytes[i]))) - 1;
+    return size;
+}
+
+void decodeCp1252Into(std::string_view bytes, char* out) {
     size_t i = 0;
     while (i < bytes.size()) {
-        i = copyAsciiRun(bytes, i, out);
+        const size_t run = asciiRunEnd(bytes, i);
+        std::memcpy(out, bytes.data() + i, run - i);
+        out += run - i;
+        i = run;
         if (i < bytes.size())
-            appendUtf8(out, codePointOf(static_cast<unsigned char>(bytes[i++])));
+            out = writeUtf8(out, codePointOf(static_cast<unsigned char>(bytes[i++])));
     }
-    return out;
 }
 
 std::string encodeCp1252(std::string_view utf8, bool* lossy) {

@@ -9,6 +9,10 @@
 namespace virlo {
 
 std::string decodeCp1252(std::string_view bytes);
+// The same in two passes over any piece of the bytes (each byte is a character of its own):
+// how long the piece's UTF-8 is, and that UTF-8 written to out, which has room for it.
+size_t decodedCp1252Size(std::string_view bytes);
+void decodeCp1252Into(std::string_view bytes, char* out);
 
 // Characters the code page cannot hold (and invalid UTF-8) become "?"; lossy is set then.
 std::string encodeCp1252(std::string_view utf8, bool* lossy = nullptr);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/textlist.h"
@@ -33,15 +33,26 @@ public:
     bool isFound(const TextList& list, int i);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // A place of the open-addressed table: the line found for a key, with the key's hash; line
+    // -1 for a free place. The key itself is read from the line, so no name is kept twice.
+    struct Slot {
+        std::uint32_t hash = 0;
+        int line = -1;
     };
-    std::string keyOf(const std::string& line) const;
+    std::string_view keyOf(const std::string& line) const;
+    // The key of an indexed line, from the list as followed or, for a field, as kept.
+    std::string_view keyAt(int line) const;
+    static std::uint32_t hashOf(std::string_view key);
+    // The place holding key, or the free one where it would go.
+    size_t slotOf(std::string_view key, std::uint32_t hash) const;
+    void makeRoom(size_t keys);
+    // The place of key, taken for line when the key had none (true then).
+    std::pair<Slot*, bool> claim(std::string_view key, int line);
+    void freeSlot(size_t slot);
     // newLine: the key of a line just added to the end, kept with the others.
-    void add(std::string key, int index, bool newLine = true);
+    void add(std::string_view key, int index, bool newLine = true);
     void removeLine(int i);
-    void insertLine(int i, std::string key);
+    void insertLine(int i, std::string_view key);
     void follow(const TextList& list);
     bool followChanges(const TextList& list);
     void rebuild(const TextList& list);
@@ -50,7 +61,9 @@ private:
     std::string keyTag_;
     std::uint64_t version_ = ~std::uint64_t{0};
     std::uint64_t answersVersion_ = 0;
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> indexOf_;
+    const TextList* list_ = nullptr; // the list last followed
+    std::vector<Slot> slots_;        // a power of two long, at most half of them used
+    size_t used_ = 0;
     // The key of every line as indexed, kept only when the key is a field: a whole line
     // changes with any replacement anyway.
     std::vector<std::string> keys_;

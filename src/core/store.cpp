@@ -46,6 +46,28 @@ void Store::addMethod(std::string record, std::string longDescription) {
     sizeList.append(std::string(kPlainBoxPlaceholder));
 }
 
+void Store::addMethods(std::vector<std::string> records, std::vector<std::string> descriptions) {
+    const int first = itemList.count();
+    const size_t added = records.size();
+    descriptions.resize(added);
+    itemList.appendAll(std::move(records));
+    // Slots a list cut shorter left behind are set over, as setLongDescription sets them.
+    size_t k = 0;
+    for (; k < added && first + static_cast<int>(k) < longDescriptions_.count(); ++k)
+        longDescriptions_.replace(first + static_cast<int>(k), std::move(descriptions[k]));
+    while (longDescriptions_.count() < first)
+        longDescriptions_.append({});
+    descriptions.erase(descriptions.begin(), descriptions.begin() + static_cast<std::ptrdiff_t>(k));
+    longDescriptions_.appendAll(std::move(descriptions));
+    sizeList.appendAll(std::vector<std::string>(added, std::string(kPlainBoxPlaceholder)));
+}
+
+void Store::addLoadedLinks(std::vector<std::string> records) {
+    const size_t added = records.size();
+    linkList.appendAll(std::move(records));
+    linkSizeList.appendAll(std::vector<std::string>(added, std::string(kPlainBoxPlaceholder)));
+}
+
 void Store::removeMethod(int i) {
     if (i < 0 || i >= itemList.count())
         return;

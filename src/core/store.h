@@ -67,6 +67,10 @@ public:
     // A link made by the user gets the tagged placeholder box, one read from a file the plain one.
     void addLink(std::string record);
     void addLoadedLink(std::string record);
+    // Many at once, as an open adds what it read: the same as addMethod or addLoadedLink for
+    // each in turn (descriptions[k] goes with records[k]), with one change of each list.
+    void addMethods(std::vector<std::string> records, std::vector<std::string> descriptions);
+    void addLoadedLinks(std::vector<std::string> records);
     void removeLink(int j);
 
 private:

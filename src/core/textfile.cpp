@@ -59,8 +59,8 @@ void setReason(std::string* reason, int e) {
 }
 } // namespace
 
-std::optional<std::string> readFileBytes(const std::string& path, std::string* reason,
-                                         const ReadLimits& limits) {
+ReadableFile openReadableFile(const std::string& path, std::string* reason,
+                              const ReadLimits& limits) {
     // Only a regular file has an end: a device may give bytes for ever and a pipe may never
     // give any. The open does not wait for a pipe's writer, and what was opened is looked at
     // before anything is read.
@@ -71,14 +71,14 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* r
             *reason = kALink;
         else
             setReason(reason, errno);
-        return std::nullopt;
+        return {};
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
         setReason(reason, e);
-        return std::nullopt;
+        return {};
     }
     std::string refusal;
     if (S_ISDIR(st.st_mode))
@@ -91,11 +91,20 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* r
         ::close(fd);
         if (reason)
             *reason = refusal;
-        return std::nullopt;
+        return {};
     }
+    return {fd, static_cast<std::uint64_t>(st.st_size)};
+}
+
+std::optional<std::string> readFileBytes(const std::string& path, std::string* reason,
+                                         const ReadLimits& limits) {
+    const ReadableFile file = openReadableFile(path, reason, limits);
+    if (file.fd < 0)
+        return std::nullopt;
+    const int fd = file.fd;
     // The size now is only a hint: the file may grow or shrink while it is read. It is read
     // straight into the text, which grows when the file turns out longer, up to the limit.
-    std::string bytes(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536, '\0');
+    std::string bytes(file.size > 0 ? static_cast<size_t>(file.size) + 1 : 65536, '\0');
     size_t filled = 0;
     for (;;) {
         if (filled == bytes.size())

@@ -20,6 +20,15 @@ struct ReadLimits {
     std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max();
 };
 
+// A file opened for reading as readFileBytes opens it, with its size when opened; fd -1 with
+// the reason when it cannot be read, is no regular file or is larger than the limits take.
+struct ReadableFile {
+    int fd = -1;
+    std::uint64_t size = 0;
+};
+ReadableFile openReadableFile(const std::string& path, std::string* reason,
+                              const ReadLimits& limits = {});
+
 // The bytes of a whole file; nullopt with a reason when it cannot be read, is no regular file
 // (a folder, a device, a pipe: never waited for or read) or lies outside the limits.
 std::optional<std::string> readFileBytes(const std::string& path, std::string* reason = nullptr,

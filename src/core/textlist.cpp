@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace virlo {
 namespace {
@@ -46,6 +47,25 @@ void TextList::append(std::string text) {
     lines_.push_back(std::move(text));
     stamps_.push_back(newStamp());
     logChange({count() - 1, Change::Kind::Set});
+}
+
+void TextList::appendAll(std::vector<std::string> texts) {
+    if (texts.empty())
+        return;
+    if (observer_)
+        for (size_t k = 0; k < texts.size(); ++k)
+            observer_->inserting(*this, count() + static_cast<int>(k), texts[k]);
+    // The stamps are taken as one run: each line still gets one no other text has.
+    const std::uint64_t first = lastStamp.fetch_add(texts.size(), std::memory_order_relaxed) + 1;
+    if (stamps_.capacity() < stamps_.size() + texts.size())
+        stamps_.reserve(std::max(stamps_.size() + texts.size(), 2 * stamps_.capacity()));
+    for (size_t k = 0; k < texts.size(); ++k)
+        stamps_.push_back(first + k);
+    // Grown as appending one by one grows it, so that many appends of a few cost no more.
+    if (lines_.capacity() < lines_.size() + texts.size())
+        lines_.reserve(std::max(lines_.size() + texts.size(), 2 * lines_.capacity()));
+    std::move(texts.begin(), texts.end(), std::back_inserter(lines_));
+    logChange({-1, Change::Kind::Unknown});
 }
 
 void TextList::insert(int i, std::string text) {

@@ -32,6 +32,10 @@ public:
     const std::string& line(int i) const;
     void replace(int i, std::string text);
     void append(std::string text);
+    // Appends every text in one change, as an open fills an emptied list: the observer is told
+    // of each line, and whoever follows the list by its changes reads it anew. The list grows
+    // as it does by append, so many calls with a few texts each cost no more.
+    void appendAll(std::vector<std::string> texts);
     // Line i becomes text and the lines from i on move down; i = count appends.
     void insert(int i, std::string text);
     // Puts each texts[k] in at indices[k], ascending and counted in the list as it is after

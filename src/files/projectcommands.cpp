@@ -146,7 +146,7 @@ bool openProjectFile(App& app, const std::string& fullPath) {
     const FileStamp stamp = fileStamp(fullPath);
     const OpenProgress progress(app, fullPath);
     std::string reason;
-    std::optional<std::string> doc = readProjectText(fullPath, &reason);
+    std::optional<TextBuffer> doc = readProjectBuffer(fullPath, &reason);
     if (!doc) {
         app.toolkit.messageBox("Filen '" + fullPath + "' kan ikke åpnes.\n" + reason, "",
                                MessageIcon::Exclamation, MessageButtons::Ok);

@@ -16,7 +16,8 @@
 #include "core/numbers.h"
 #include "core/records.h"
 #include "core/textfile.h"
-#include "platform/chunkedwork.h"
+#include "files/everychunk.h"
+#include "files/wholefile.h"
 
 namespace virlo {
 namespace {
@@ -252,48 +253,6 @@ void reportDoubtfulTexts(App& app, bool lossy, const std::vector<std::string>& b
         app.toolkit.messageBox(text, "", MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-// The next element named by open/close at or after from: its content [begin, end) and the
-// position just after its closing tag. Not found where getTagValue of the rest would give the
-// empty text (a tag missing, an empty element, or the closing tag first).
-struct Element {
-    bool found = false;
-    size_t begin = 0;
-    size_t end = 0;
-    size_t next = 0;
-};
-
-Element nextElement(std::string_view doc, size_t from, std::string_view open,
-                    std::string_view close) {
-    const size_t s = doc.find(open, from);
-    const size_t e = doc.find(close, from);
-    Element element;
-    if (s == std::string_view::npos || e == std::string_view::npos || e <= s + open.size())
-        return element;
-    element.found = true;
-    element.begin = s + open.size();
-    element.end = e;
-    element.next = e + close.size();
-    return element;
-}
-
-ScannedMethod scanMethod(std::string_view u) {
-    ScannedMethod method;
-    const size_t p = u.find(kLongDescriptionOpen);
-    const size_t q = u.find(kLongDescriptionClose);
-    if (p == std::string_view::npos || q == std::string_view::npos || q < p) {
-        // A method element without its long description (written by hand): the whole content
-        // is the record.
-        method.record = std::string(u);
-        return method;
-    }
-    method.longDescription = getTagValue(u, "longDescription");
-    // The white space around the element stays: the record keeps its leading CR LF TAB.
-    const std::string_view after = u.substr(q + kLongDescriptionClose.size());
-    method.record.reserve(p + after.size());
-    method.record.append(u.substr(0, p)).append(after);
-    return method;
-}
-
 } // namespace
 
 std::string_view trimmedRecord(std::string_view record) {
@@ -337,36 +296,20 @@ bool writeProjectFile(App& app, const std::string& fileName, const std::string& 
     return true;
 }
 
-bool ScannedProject::settingsInvalid() const {
-    return minimumCellWidth < 1 || maximumCellWidth < 1 || nameFontSize < 1 || infoFontSize < 1;
-}
-
-ScannedProject scanProjectText(std::string_view doc) {
-    ScannedProject project;
-    project.projectName = getTagValue(doc, "projectName");
-    project.projectDescription = getTagValue(doc, "projectDescription");
-    project.minimumCellWidth = numberFloat(getTagValue(doc, "minimumCellWidth"));
-    project.maximumCellWidth = numberFloat(getTagValue(doc, "maximumCellWidth"));
-    project.nameFontSize = roundToInt16(numberValue(getTagValue(doc, "nameFontSize")));
-    project.infoFontSize = roundToInt16(numberValue(getTagValue(doc, "infoFontSize")));
-    project.fontName = getTagValue(doc, "fontName");
-
-    // Each element is looked for right after the previous closing tag, by position in the one
-    // text: nothing of the rest is copied.
-    for (Element e = nextElement(doc, 0, "<userMethod>", "</userMethod>"); e.found;
-         e = nextElement(doc, e.next, "<userMethod>", "</userMethod>"))
-        project.methods.push_back(scanMethod(doc.substr(e.begin, e.end - e.begin)));
-    // Links are looked for from the start of the text again.
-    for (Element e = nextElement(doc, 0, "<userLink>", "</userLink>"); e.found;
-         e = nextElement(doc, e.next, "<userLink>", "</userLink>"))
-        project.links.emplace_back(doc.substr(e.begin, e.end - e.begin));
-    return project;
+std::optional<TextBuffer> readProjectBuffer(const std::string& path, std::string* reason) {
+    if (!fileExists(path))
+        return TextBuffer();
+    std::optional<TextBuffer> bytes = readFileOnThreads(path, reason);
+    if (!bytes)
+        return std::nullopt;
+    return decodeCp1252OnThreads(std::move(*bytes));
 }
 
 std::optional<std::string> readProjectText(const std::string& path, std::string* reason) {
-    if (!fileExists(path))
-        return std::string();
-    return readTextFile(path, reason);
+    const std::optional<TextBuffer> text = readProjectBuffer(path, reason);
+    if (!text)
+        return std::nullopt;
+    return std::string(text->view());
 }
 
 namespace {
@@ -383,21 +326,15 @@ void removeLinksToMissingCells(App& app) {
         return;
     std::vector<char> missing(links, 0);
     store.itemNamesVersion(); // the lookups on threads need it asked first
-    {
-        const unsigned threads = std::min<unsigned>(processorsToUse(), 8);
-        ChunkedWork work(chunks, static_cast<unsigned>(std::min<size_t>(threads, chunks)) - 1,
-                         chunks, [&](unsigned, size_t chunk) {
-                             const size_t end = std::min(links, (chunk + 1) * kLinksPerChunk);
-                             for (size_t j = chunk * kLinksPerChunk; j < end; ++j) {
-                                 const LinkEnds ends = linkEndsOnThreads(app, static_cast<int>(j));
-                                 // An empty record goes too, as a redraw purges it.
-                                 missing[j] = store.linkList.line(static_cast<int>(j)).empty() ||
-                                              (ends.named && (ends.source < 0 || ends.target < 0));
-                             }
-                         });
-        for (size_t chunk = 0; chunk < chunks; ++chunk)
-            work.waitFor(chunk);
-    }
+    doEveryChunk(chunks, [&](size_t chunk) {
+        const size_t end = std::min(links, (chunk + 1) * kLinksPerChunk);
+        for (size_t j = chunk * kLinksPerChunk; j < end; ++j) {
+            const LinkEnds ends = linkEndsOnThreads(app, static_cast<int>(j));
+            // An empty record goes too, as a redraw purges it.
+            missing[j] = store.linkList.line(static_cast<int>(j)).empty() ||
+                         (ends.named && (ends.source < 0 || ends.target < 0));
+        }
+    });
     bool removed = false;
     for (size_t j = 0; j < links; ++j)
         if (missing[j]) {
@@ -407,6 +344,39 @@ void removeLinksToMissingCells(App& app) {
         }
     if (removed)
         purgeEmptyLinks(app);
+}
+
+// The methods and links go in a thousand at a time, each slice one change of every list, and
+// the bar moves on after each slice.
+void addScanned(App& app, ScannedProject& project) {
+    constexpr size_t kPerSlice = 1024;
+    std::vector<ScannedMethod>& methods = project.methods;
+    std::vector<std::string>& links = project.links;
+    const auto total = static_cast<std::int64_t>(methods.size() + links.size());
+    std::int64_t done = 0;
+    reportOpenProgress(app, OpenStep::Adding, done, total);
+    const auto added = [&](size_t count) {
+        done += static_cast<std::int64_t>(count);
+        reportOpenProgress(app, OpenStep::Adding, done, total);
+    };
+    for (size_t first = 0; first < methods.size(); first += kPerSlice) {
+        const size_t end = std::min(methods.size(), first + kPerSlice);
+        std::vector<std::string> records, descriptions;
+        records.reserve(end - first);
+        descriptions.reserve(end - first);
+        for (size_t k = first; k < end; ++k) {
+            records.push_back(std::move(methods[k].record));
+            descriptions.push_back(std::move(methods[k].longDescription));
+        }
+        app.store.addMethods(std::move(records), std::move(descriptions));
+        added(end - first);
+    }
+    for (size_t first = 0; first < links.size(); first += kPerSlice) {
+        const size_t end = std::min(links.size(), first + kPerSlice);
+        app.store.addLoadedLinks({std::make_move_iterator(links.begin() + first),
+                                  std::make_move_iterator(links.begin() + end)});
+        added(end - first);
+    }
 }
 
 void loadScannedProject(App& app, ScannedProject project, BoardAfterLoad board) {
@@ -428,16 +398,7 @@ void loadScannedProject(App& app, ScannedProject project, BoardAfterLoad board) 
             MessageIcon::Exclamation, MessageButtons::Ok);
         readConfig(app);
     }
-    OpenStepCounter added(app, OpenStep::Adding,
-                          static_cast<std::int64_t>(project.methods.size() + project.links.size()));
-    for (ScannedMethod& method : project.methods) {
-        store.addMethod(std::move(method.record), std::move(method.longDescription));
-        added.count();
-    }
-    for (std::string& link : project.links) {
-        store.addLoadedLink(std::move(link));
-        added.count();
-    }
+    addScanned(app, project);
     // The old selection names lines of the lists just replaced.
     s.selectedCell = -1;
     s.alsoSelectedCells.clear();
@@ -453,9 +414,23 @@ void loadScannedProject(App& app, ScannedProject project, BoardAfterLoad board) 
 
 } // namespace
 
-void loadProjectText(App& app, std::string_view doc) {
+namespace {
+
+// The records are copies once the text is scanned: release lets it go before the board is
+// drawn.
+template <typename Release>
+void loadScannedText(App& app, std::string_view doc, Release release, BoardAfterLoad board) {
     reportOpenProgress(app, OpenStep::Scanning, 0, 1);
-    loadScannedProject(app, scanProjectText(doc), BoardAfterLoad::Drawn);
+    ScannedProject project = scanProjectText(doc);
+    release();
+    loadScannedProject(app, std::move(project), board);
+}
+
+} // namespace
+
+void loadProjectText(App& app, std::string_view doc) {
+    loadScannedText(
+        app, doc, [] {}, BoardAfterLoad::Drawn);
 }
 
 void loadAndReleaseProjectText(App& app, std::string&& doc) {
@@ -463,16 +438,18 @@ void loadAndReleaseProjectText(App& app, std::string&& doc) {
 }
 
 void loadAndReleaseProjectText(App& app, std::string&& doc, BoardAfterLoad board) {
-    reportOpenProgress(app, OpenStep::Scanning, 0, 1);
-    ScannedProject project = scanProjectText(doc);
-    // The records are copies now: the whole text need not stay while the board is drawn.
-    std::string().swap(doc);
-    loadScannedProject(app, std::move(project), board);
+    loadScannedText(
+        app, doc, [&doc] { std::string().swap(doc); }, board);
+}
+
+void loadAndReleaseProjectText(App& app, TextBuffer&& doc, BoardAfterLoad board) {
+    loadScannedText(
+        app, doc.view(), [&doc] { doc.release(); }, board);
 }
 
 bool readProjectFile(App& app, const std::string& path, std::string* reason) {
     const OpenProgress progress(app, path);
-    std::optional<std::string> doc = readProjectText(path, reason);
+    std::optional<TextBuffer> doc = readProjectBuffer(path, reason);
     if (!doc)
         return false;
     loadAndReleaseProjectText(app, std::move(*doc));

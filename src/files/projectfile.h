@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/textbuffer.h"
+#include "files/projectscan.h"
+
 namespace virlo {
 
 struct App;
@@ -30,30 +33,11 @@ std::string projectFileText(const App& app, const std::vector<int>& methods,
 // typed, are reported after the write.
 bool writeProjectFile(App& app, const std::string& fileName, const std::string& folder);
 
-// What the scanner finds in a project text, before it goes into the store.
-struct ScannedMethod {
-    std::string record; // the element's content with the long-description element cut out
-    std::string longDescription;
-};
-struct ScannedProject {
-    std::string projectName;
-    std::string projectDescription;
-    float minimumCellWidth = 0;
-    float maximumCellWidth = 0;
-    std::int16_t nameFontSize = 0;
-    std::int16_t infoFontSize = 0;
-    std::string fontName;
-    std::vector<ScannedMethod> methods;
-    std::vector<std::string> links; // untrimmed, as they stand between the tags
-
-    // Any of the four numbers below 1, which is also what a text without them gives.
-    bool settingsInvalid() const;
-};
-ScannedProject scanProjectText(std::string_view doc);
-
 // The file's text: empty for a path that names no file (it reads as an empty document);
 // nullopt with a reason when the file exists but cannot be read.
 std::optional<std::string> readProjectText(const std::string& path, std::string* reason = nullptr);
+// The same in memory of its own, read and decoded on threads, for an open that lets it go soon.
+std::optional<TextBuffer> readProjectBuffer(const std::string& path, std::string* reason = nullptr);
 
 // Replaces the store's content with the project in doc, then compresses and redraws the board.
 // Out-of-range settings are said once and replaced by the settings file's; reading goes on.
@@ -67,6 +51,8 @@ void loadAndReleaseProjectText(App& app, std::string&& doc);
 // would, links to missing cells removed as a redraw removes them.
 enum class BoardAfterLoad { Drawn, NotLaidOut };
 void loadAndReleaseProjectText(App& app, std::string&& doc, BoardAfterLoad board);
+void loadAndReleaseProjectText(App& app, TextBuffer&& doc,
+                               BoardAfterLoad board = BoardAfterLoad::Drawn);
 
 // Reads the file at path into the store. A file that exists but cannot be read leaves the store
 // and the board as they were and gives false with the reason; nothing is shown.

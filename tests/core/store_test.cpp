@@ -148,6 +148,61 @@ private slots:
         check();
     }
 
+    // Adding many at once leaves every list as adding them one by one does, also the long
+    // descriptions of a longer plan that a clear left behind, and the observers are told of
+    // each line.
+    void addingManyEqualsAddingEachInTurn_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("added");
+        QTest::newRow("into an empty store") << 0 << 3;
+        QTest::newRow("fewer than a longer plan left") << 5 << 3;
+        QTest::newRow("more than a shorter plan left") << 2 << 6;
+        QTest::newRow("none") << 2 << 0;
+    }
+    void addingManyEqualsAddingEachInTurn() {
+        QFETCH(int, before);
+        QFETCH(int, added);
+        struct Counting : TextList::Observer {
+            int inserted = 0;
+            void replacing(const TextList&, int, const std::string&) override {}
+            void inserting(const TextList&, int, const std::string&) override { ++inserted; }
+            void removing(const TextList&, int) override {}
+            void removingMarked(const TextList&, const std::vector<bool>&) override {}
+            void clearing(const TextList&) override {}
+        };
+        Store one, many;
+        Counting toldOne, toldMany;
+        for (Store* s : {&one, &many}) {
+            for (int k = 0; k < before; ++k)
+                s->addMethod(item("old" + std::to_string(k)), "old description");
+            s->clearLists();
+        }
+        one.itemList.setObserver(&toldOne);
+        many.itemList.setObserver(&toldMany);
+        std::vector<std::string> records, descriptions, links;
+        for (int k = 0; k < added; ++k) {
+            records.push_back(item("M" + std::to_string(k)));
+            descriptions.push_back(k % 2 ? "" : "procedure " + std::to_string(k));
+            links.push_back(makeLinkRecord("M" + std::to_string(k), "M0"));
+            one.addMethod(records.back(), descriptions.back());
+            one.addLoadedLink(links.back());
+        }
+        many.addMethods(records, descriptions);
+        many.addLoadedLinks(links);
+        QCOMPARE(many.itemList.lines(), one.itemList.lines());
+        QCOMPARE(many.sizeList.lines(), one.sizeList.lines());
+        QCOMPARE(many.longDescriptionList().lines(), one.longDescriptionList().lines());
+        QCOMPARE(many.linkList.lines(), one.linkList.lines());
+        QCOMPARE(many.linkSizeList.lines(), one.linkSizeList.lines());
+        QCOMPARE(toldMany.inserted, toldOne.inserted);
+        // Every line has a stamp of its own.
+        for (int i = 1; i < many.itemList.count(); ++i)
+            QVERIFY(many.itemList.stamp(i) > many.itemList.stamp(i - 1));
+        QCOMPARE(many.lastItemIndexNamed("M1"), added > 1 ? 1 : -1);
+        many.itemList.setObserver(nullptr);
+        one.itemList.setObserver(nullptr);
+    }
+
     void linksKeepTheirBoxesInStep() {
         Store s;
         s.addLink(makeLinkRecord("A", "B"));

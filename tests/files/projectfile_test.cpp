@@ -6,6 +6,8 @@
 #include "board/gestures.h"
 #include "core/codec.h"
 #include "core/cp1252.h"
+#include "core/numbers.h"
+#include "core/records.h"
 #include "core/textfile.h"
 #include "files/projectfile.h"
 #include "projectfixtures.h"
@@ -183,6 +185,34 @@ private slots:
         addLink(*t.app, 0, 1);
         QCOMPARE(t.app->store.linkList.count(), 2);
         QVERIFY(!t.app->state.isSaved);
+    }
+
+    // A plan bigger than the pieces an open works in: every cell is moved to the corner by the
+    // same amount, wherever the smallest position lies, and the board spans them all.
+    void aBigPlanIsCompressedWhole() {
+        test::TestApp t;
+        t.start();
+        std::string doc = test::kValidHeader;
+        constexpr int kCells = 9000;
+        // The smallest x lies in the last piece, the smallest y in the first.
+        const auto xOf = [](int k) { return k == 8500 ? -3000 : (k * 7919) % 5000; };
+        const auto yOf = [](int k) { return k == 2 ? -40 : (k * 104729) % 3000; };
+        for (int k = 0; k < kCells; ++k)
+            doc += "<userMethod>" +
+                   makeItemRecord({numberText(xOf(k)), numberText(yOf(k)), "M" + std::to_string(k),
+                                   "", " 16777215", " 0"}) +
+                   "<longDescription></longDescription></userMethod>\r\n";
+        loadProjectText(*t.app, doc);
+        const TextList& items = t.app->store.itemList;
+        QCOMPARE(items.count(), kCells);
+        for (int k = 0; k < kCells; ++k) {
+            QCOMPARE(numberValue(getTagValue(items.line(k), "positionX")), xOf(k) + 3000.0 + 10);
+            QCOMPARE(numberValue(getTagValue(items.line(k), "positionY")), yOf(k) + 40.0 + 10);
+        }
+        const float zoom = t.app->state.zoomFactor;
+        const float margin = t.app->state.maximumCellWidth;
+        QCOMPARE(t.app->canvas.width(), (4999 + 3000 + margin) * zoom);
+        QCOMPARE(t.app->canvas.height(), (2999 + 40 + margin) * zoom);
     }
 
     void readingTwiceLeavesNothingOfTheFirstRead() {

@@ -76,6 +76,11 @@ bool DrawingsAhead::startCells(App& app, unsigned threads, CellLayouts* kept) {
     cellWork_ = std::make_unique<ChunkedWork>(
         cells_.size(), threads_ - 1, kChunksAhead * threads_,
         [this, &app](unsigned worker, size_t chunk) { drawCells(app, worker, chunk); });
+    // Nothing asks for a cell by its name while the cells are drawn, and the links look them up:
+    // the index of the names (which an open, or a compressing, leaves to be followed through
+    // every record) is brought up to date meanwhile, one chunk of work.
+    namer_ = std::make_unique<ChunkedWork>(
+        1, 1, 1, [&app](unsigned, size_t) { app.store.itemNamesVersion(); });
     return true;
 }
 
@@ -155,6 +160,8 @@ void DrawingsAhead::startLinks(App& app, const std::vector<std::uint64_t>& cellI
     cellWork_.reset();
     cellIds_ = &cellIds;
     // The names are looked up from the other threads as the index stands now.
+    namer_->waitFor(0);
+    namer_.reset();
     app.store.itemNamesVersion();
     // The boxes read ahead, and the rest read here, are what hit testing reads.
     const TextList& sizes = app.store.sizeList;
@@ -263,6 +270,7 @@ void DrawingsAhead::finish() {
         keeper_->waitFor(0);
         keeper_.reset();
     }
+    namer_.reset();
     cellWork_.reset();
     linkWork_.reset();
     cells_.clear();

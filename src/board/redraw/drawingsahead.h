@@ -3,9 +3,10 @@
 // its turn would: from the state every cell's or link's drawing leaves. The redraw puts each in
 // the picture when it comes to it, or draws it itself when the state is another. What the
 // threads read (the records, the layouts kept, the cells' boxes, the name index) does not change
-// while they run. A box record that comes out as the line it would replace already reads (every
-// one, after a zoom step) is left as it is: the threads compare it with that line, which only
-// this drawing of it could have changed.
+// while they run; the name index is brought up to date on a thread of its own while the cells,
+// which ask nothing of it, are drawn. A box record that comes out as the line it would replace
+// already reads (every one, after a zoom step) is left as it is: the threads compare it with
+// that line, which only this drawing of it could have changed.
 #pragma once
 
 #include <cstddef>
@@ -117,8 +118,9 @@ private:
     size_t currentCells_ = kNoChunk, currentLinks_ = kNoChunk;
     std::vector<Box> boxes_;
     const std::vector<std::uint64_t>* cellIds_ = nullptr;
-    // The links are drawn ahead while the layouts measured ahead are kept, one chunk of work.
-    std::unique_ptr<ChunkedWork> cellWork_, linkWork_, keeper_;
+    // The links are drawn ahead while the layouts measured ahead are kept, one chunk of work;
+    // the cells while the index of the names is brought up to date, another.
+    std::unique_ptr<ChunkedWork> cellWork_, linkWork_, keeper_, namer_;
 };
 
 } // namespace virlo

@@ -93,11 +93,10 @@ void RedrawMemory::linksDrawn() {
 
 void RedrawMemory::end(App& app) {
     ahead_.finish();
-    // The last redraw's drawings are all moved or passed: their room goes, rather than a second
-    // copy of the board's memory staying for the next redraw.
-    previousCells_ = std::vector<Cell>();
-    previousLinks_ = std::vector<Link>();
-    movedTo_ = std::vector<int>();
+    // The lists swap places at the next redraw, so each keeps the room it had: fresh room for a
+    // big board on every redraw costs more than a redraw that reuses its drawings.
+    previousCells_.clear();
+    previousLinks_.clear();
     clears_ = app.canvas.picture().clears();
     if (!on_) {
         cells_.clear();

@@ -57,8 +57,9 @@ public:
     void startLinks(App& app, const std::vector<std::uint64_t>& cellIds);
     // The cells link j joins, in rising order of j, when the links are drawn ahead.
     std::optional<LinkEnds> linkEnds(int j);
-    // The ids in cellIds of the cells link j joins, looked up with them ahead, when those cells
-    // are ends: the cells lie anywhere on the board, and the threads wait for them in its place.
+    // The ids in cellIds of the cells link j joins, looked up ahead with the cells themselves,
+    // when those are the cells of ends. The cells lie anywhere on the board: reading their ids
+    // waits on the memory, and the threads wait in the redraw's place.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> cellIdsOf(int j, const LinkEnds& ends);
     // Puts link j's drawing in the picture and writes its box record, as drawLinks would; false,
     // and nothing done, when it must be drawn afresh.

@@ -183,7 +183,11 @@ void DisplayList::appendStored(const StoredOp& op) {
     slots_[slot].covered = false;
     order_.push_back(slot);
     ++changes_;
-    if (!refileAll_)
+    // Once the index is filed, the few operations an edit draws go straight into its small
+    // part, as they come; a whole picture drawn anew waits for the next question.
+    if (indexEntries_ > 0 && !refileAll_ && unfiled_.empty() && smallEntries_ < indexEntries_)
+        fileInSmallPart(slot);
+    else if (!refileAll_)
         unfiled_.push_back({slot, slots_[slot].generation});
     if (observer_)
         observer_->surfaceDrawn(op.bounds);
@@ -272,14 +276,15 @@ void DisplayList::fileIndex() const {
 
 void DisplayList::fileInSmallPart(std::uint32_t slot) const {
     const IndexEntry entry{slot, slots_[slot].generation};
-    std::uint64_t lastKey = 0;
-    std::vector<IndexEntry>* lastBucket = nullptr;
     const bool filed = bucketgrid::forEachBucketOf(pool_[slot], [&](std::uint64_t key) {
-        if (!lastBucket || key != lastKey) {
-            lastBucket = &smallIndex_[key];
-            lastKey = key;
+        // A cell's operations mostly fall in the bucket of the one before; the map's elements
+        // stay where they are as it grows, and its buckets are only ever emptied, so the last
+        // one found can be kept.
+        if (!lastSmallBucket_ || key != lastSmallKey_) {
+            lastSmallBucket_ = &smallIndex_[key];
+            lastSmallKey_ = key;
         }
-        lastBucket->push_back(entry);
+        lastSmallBucket_->push_back(entry);
         ++smallEntries_;
     });
     if (!filed) {

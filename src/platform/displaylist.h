@@ -208,15 +208,17 @@ private:
     int widestPen_ = 0;
     // The buckets of the grid (platform/bucketgrid.h): each holds the slots of the operations
     // filed in it, with the slot's generation when filed. Nobody asks the index while a
-    // picture is drawn, so appending only notes the slot; the first question after files what
-    // was noted. A whole picture goes into the bulk index in one go; the few operations an
-    // edit adds go into a small part of buckets that grow one by one. Operations no bucket
+    // picture is drawn, so drawing a whole picture only notes the slots, and the first question
+    // after files them into the bulk index in one go; the few operations an edit adds later go
+    // into a small part of buckets that grow one by one, as they are drawn. Operations no bucket
     // holds are kept apart. Entries of freed slots stay until stale ones outnumber the live
     // ones, and the index is filed again. Painting the bands of a saved picture asks from
     // several threads at once: the filing is done by one of them while the others wait.
     using IndexEntry = BucketIndex::Entry;
     mutable BucketIndex bulkIndex_;
     mutable std::unordered_map<std::uint64_t, std::vector<IndexEntry>> smallIndex_;
+    mutable std::uint64_t lastSmallKey_ = 0;
+    mutable std::vector<IndexEntry>* lastSmallBucket_ = nullptr;
     mutable std::vector<IndexEntry> spanning_;
     mutable std::vector<IndexEntry> unfiled_;
     mutable size_t indexEntries_ = 0, smallEntries_ = 0, staleEntries_ = 0;

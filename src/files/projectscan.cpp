@@ -36,14 +36,18 @@ void findTagsIn(std::string_view doc, size_t from, size_t to, TagPositions& foun
             return;
         p = static_cast<size_t>(static_cast<const char*>(next) - text);
         const std::string_view rest = doc.substr(p);
-        if (rest.starts_with(kMethodOpen))
-            found.methodOpens.push_back(p);
-        else if (rest.starts_with(kMethodClose))
-            found.methodCloses.push_back(p);
-        else if (rest.starts_with(kLinkOpen))
-            found.linkOpens.push_back(p);
-        else if (rest.starts_with(kLinkClose))
-            found.linkCloses.push_back(p);
+        // Most "<" open a field of a record: its next byte or two tell it from the four.
+        if (rest.size() > 2 && rest[1] == 'u') {
+            if (rest.starts_with(kMethodOpen))
+                found.methodOpens.push_back(p);
+            else if (rest.starts_with(kLinkOpen))
+                found.linkOpens.push_back(p);
+        } else if (rest.size() > 2 && rest[1] == '/' && rest[2] == 'u') {
+            if (rest.starts_with(kMethodClose))
+                found.methodCloses.push_back(p);
+            else if (rest.starts_with(kLinkClose))
+                found.linkCloses.push_back(p);
+        }
     }
 }
 

@@ -148,14 +148,23 @@ void DisplayList::append(DrawOp op) {
     appendStored(stored(op));
 }
 
+namespace {
+
+// The kind, points and bounds, which an operation and the picture's form of it hold alike.
+template <class From, class To> void copyShape(const From& from, To& to) {
+    to.kind = from.kind;
+    to.x1 = from.x1;
+    to.y1 = from.y1;
+    to.x2 = from.x2;
+    to.y2 = from.y2;
+    to.bounds = from.bounds;
+}
+
+} // namespace
+
 DisplayList::StoredOp DisplayList::stored(const DrawOp& op) {
     StoredOp kept;
-    kept.bounds = op.bounds;
-    kept.x1 = op.x1;
-    kept.y1 = op.y1;
-    kept.x2 = op.x2;
-    kept.y2 = op.y2;
-    kept.kind = op.kind;
+    copyShape(op, kept);
     kept.look = looks_.numberOf(op.pen, op.fill, op.font, static_cast<size_t>(op.kind));
     if (!op.text.empty()) {
         kept.textBegin = static_cast<std::uint32_t>(texts_.size());
@@ -204,16 +213,11 @@ DrawOpView DisplayList::viewOf(const StoredOp& op) const {
 DrawOp DisplayList::opAt(size_t position) const {
     const DrawOpView view = viewAt(position);
     DrawOp op;
-    op.kind = view.kind;
-    op.x1 = view.x1;
-    op.y1 = view.y1;
-    op.x2 = view.x2;
-    op.y2 = view.y2;
+    copyShape(view, op);
     op.pen = view.pen;
     op.fill = view.fill;
     op.font = view.font;
     op.text = std::string(view.text);
-    op.bounds = view.bounds;
     return op;
 }
 

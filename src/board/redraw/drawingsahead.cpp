@@ -81,6 +81,11 @@ bool DrawingsAhead::startCells(App& app, unsigned threads, CellLayouts* kept) {
     // every record) is brought up to date meanwhile, one chunk of work.
     namer_ = std::make_unique<ChunkedWork>(
         1, 1, 1, [&app](unsigned, size_t) { app.store.itemNamesVersion(); });
+    // After a zoom step every layout kept is stale, and those measured now would stand beside
+    // them until they are kept.
+    if (kept_)
+        dropper_ = std::make_unique<ChunkedWork>(
+            1, 1, 1, [this](unsigned, size_t) { kept_->dropStaleLayouts(); });
     return true;
 }
 
@@ -163,6 +168,10 @@ void DrawingsAhead::startLinks(App& app, const std::vector<std::uint64_t>& cellI
     namer_->waitFor(0);
     namer_.reset();
     app.store.itemNamesVersion();
+    if (dropper_) {
+        dropper_->waitFor(0);
+        dropper_.reset();
+    }
     // The boxes read ahead, and the rest read here, are what hit testing reads.
     const TextList& sizes = app.store.sizeList;
     boxes_.resize(static_cast<size_t>(sizes.count()));
@@ -271,6 +280,7 @@ void DrawingsAhead::finish() {
         keeper_.reset();
     }
     namer_.reset();
+    dropper_.reset();
     cellWork_.reset();
     linkWork_.reset();
     cells_.clear();

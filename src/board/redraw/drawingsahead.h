@@ -120,8 +120,9 @@ private:
     std::vector<Box> boxes_;
     const std::vector<std::uint64_t>* cellIds_ = nullptr;
     // The links are drawn ahead while the layouts measured ahead are kept, one chunk of work;
-    // the cells while the index of the names is brought up to date, another.
-    std::unique_ptr<ChunkedWork> cellWork_, linkWork_, keeper_, namer_;
+    // the cells while the index of the names is brought up to date, another, and while the
+    // stale layouts are let go, a third.
+    std::unique_ptr<ChunkedWork> cellWork_, linkWork_, keeper_, namer_, dropper_;
 };
 
 } // namespace virlo

@@ -62,6 +62,12 @@ const CellLayout& CellLayouts::keep(std::string_view name, std::string_view desc
     return entry.layout;
 }
 
+void CellLayouts::dropStaleLayouts() {
+    for (auto& [key, entry] : layouts_)
+        if (!current(entry))
+            entry.layout = CellLayout();
+}
+
 void CellLayouts::clear() {
     layouts_.clear();
     context_ = LayoutContext();

@@ -28,6 +28,9 @@ public:
     // once while nothing is kept or dropped.
     const CellLayout* lookUp(std::string_view name, std::string_view description) const;
     const CellLayout& keep(std::string_view name, std::string_view description, CellLayout layout);
+    // Lets go of the stale layouts, keeping their texts for the layouts to come: on one thread
+    // while others look layouts up and nothing is kept.
+    void dropStaleLayouts();
     // Layouts of texts no cell shows any more pile up as cells are edited; past twice the
     // number of cells, those not used since the last pruning go.
     void prune(size_t cells);

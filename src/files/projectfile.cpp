@@ -377,6 +377,10 @@ void addScanned(App& app, ScannedProject& project) {
                                   std::make_move_iterator(links.begin() + end)});
         added(end - first);
     }
+    // The texts have moved into the store; what is left of the lists would stay while the
+    // board is drawn, when a big plan needs its memory most.
+    std::vector<ScannedMethod>().swap(methods);
+    std::vector<std::string>().swap(links);
 }
 
 void loadScannedProject(App& app, ScannedProject project, BoardAfterLoad board) {

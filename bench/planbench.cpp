@@ -86,12 +86,6 @@ const std::string& planFile(int methods) {
     return it->second;
 }
 
-std::unique_ptr<Program> opened(int methods) {
-    auto p = std::make_unique<Program>();
-    readProjectFile(p->app, planFile(methods));
-    return p;
-}
-
 QRectF windowArea() {
     return {0, 0, 1280, 870};
 }
@@ -104,6 +98,16 @@ void repaintWindow(Program& p, QImage& window, const QRectF& area,
     QPainter painter(&window);
     const QRectF inWindow = area.translated(-shown.topLeft());
     painter.drawImage(inWindow.topLeft(), picture, inWindow);
+}
+
+// The plan opened and shown in the window once, as the program shows it: what the first paint
+// of a board drawn afresh sets up is not counted in the rows after it.
+std::unique_ptr<Program> opened(int methods) {
+    auto p = std::make_unique<Program>();
+    readProjectFile(p->app, planFile(methods));
+    QImage window(1280, 870, QImage::Format_RGB32);
+    repaintWindow(*p, window, windowArea());
+    return p;
 }
 
 // The window scrolled so that it shows an area near its top-left corner.

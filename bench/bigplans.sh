@@ -25,7 +25,9 @@ for n in "${sizes[@]}"; do
     plan=/tmp/virlo-plan-$n.vlp
     [ -f "$plan" ] || "$build/bench/plan_bench" --write "$n" "$plan" 2>/dev/null
     "$build/bench/plan_dot" --settings-of "$build/src/virlo-export" "$plan" "$work/board.dot" \
-        2>/dev/null
+        >/dev/null 2>&1
+    # Read from the page cache every time: a run that waits on the disk looks idle to windowopen.
+    cat "$plan" >/dev/null
     all=() two=() peaks=() graphviz=()
     for k in 1 2 3; do
         read -r t p < <(WINDOWOPEN_PEAK=1 bench/windowopen.sh "$build/src/virlo" "$plan")

@@ -16,10 +16,9 @@ void doEveryChunk(size_t chunks, const std::function<void(size_t chunk)>& work,
     }
     const size_t threads =
         std::min<size_t>({std::max(processorsToUse(), 1u), std::max(mostThreads, 1u), chunks});
-    ChunkedWork each(chunks, static_cast<unsigned>(threads) - 1, chunks,
-                     [&work](unsigned, size_t chunk) { work(chunk); });
-    for (size_t chunk = 0; chunk < chunks; ++chunk)
-        each.waitFor(chunk);
+    ChunkedWork(chunks, static_cast<unsigned>(threads) - 1, chunks,
+                [&work](unsigned, size_t chunk) { work(chunk); })
+        .waitForAll();
 }
 
 } // namespace virlo

@@ -108,16 +108,8 @@ void BucketIndex::build(const std::vector<Entry>& entries, StripesOf&& stripesOf
     auto buildPart = [&](unsigned, size_t part) {
         parts_[part].build(entries, partsOf, bucketsOf, part, mask);
     };
-    {
-        ChunkedWork work(chunks, static_cast<unsigned>(parts - 1), chunks, findParts);
-        for (size_t chunk = 0; chunk < chunks; ++chunk)
-            work.waitFor(chunk);
-    }
-    {
-        ChunkedWork work(parts, static_cast<unsigned>(parts - 1), parts, buildPart);
-        for (size_t part = 0; part < parts; ++part)
-            work.waitFor(part);
-    }
+    ChunkedWork(chunks, static_cast<unsigned>(parts - 1), chunks, findParts).waitForAll();
+    ChunkedWork(parts, static_cast<unsigned>(parts - 1), parts, buildPart).waitForAll();
     for (size_t k = 0; k < entries.size(); ++k)
         if (partsOf[k] == 0)
             unbucketed.push_back(entries[k]);

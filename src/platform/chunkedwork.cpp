@@ -73,6 +73,11 @@ bool ChunkedWork::doNext(unsigned worker) {
     return true;
 }
 
+void ChunkedWork::waitForAll() {
+    for (size_t chunk = 0; chunk < chunks_; ++chunk)
+        waitFor(chunk);
+}
+
 void ChunkedWork::waitFor(size_t chunk) {
     if (chunk > waitedFor_.load()) {
         waitedFor_.store(chunk);

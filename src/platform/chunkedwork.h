@@ -34,6 +34,8 @@ public:
 
     // Returns once the chunk is done, and throws what its work threw.
     void waitFor(size_t chunk);
+    // The same for every chunk, in rising order.
+    void waitForAll();
 
 private:
     // Does the next chunk nobody has begun; false when there is none.

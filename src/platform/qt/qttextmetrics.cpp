@@ -1,6 +1,7 @@
 #include "platform/qt/qttextmetrics.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "core/cp1252.h"
 
@@ -103,9 +104,9 @@ double QtTextMetrics::textWidthMm(const Font& font, std::string_view text) const
     Measured& m = measuredFor(font);
     // A line of several words is summed from its words, which recur, instead of being shaped
     // (and kept) whole: a big plan's lines are nearly all different.
-    const size_t firstBreak = text.find_first_of(" .,");
-    const bool severalWords = firstBreak != std::string_view::npos &&
-                              firstBreak + 1 < text.size() && shapedWordByWord(text);
+    const auto firstBreak = std::find_if(text.begin(), text.end(), isWordBreak);
+    const bool severalWords =
+        firstBreak != text.end() && firstBreak + 1 != text.end() && shapedWordByWord(text);
     const double width = severalWords ? widthFromWords(m, text) : shapedWidth(m, text);
     return width * millimetresPerReferencePixel(font.size);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,12 +64,12 @@ std::string colourName(std::int32_t bgr) {
 }
 
 // The lines of one text, each left-aligned, in a font of its own size.
-void appendLines(std::string& out, std::string_view text, const std::vector<TextLine>& lines,
+void appendLines(std::string& out, std::string_view text, std::span<const PrintedLine> lines,
                  float points, bool bold) {
     if (lines.empty())
         return;
     out += "<FONT POINT-SIZE=\"" + number(points) + "\">";
-    for (const TextLine& line : lines) {
+    for (const PrintedLine& line : lines) {
         out += bold ? "<B>" : "";
         // An HTML-like label is XML to Graphviz.
         appendXmlText(out, text.substr(line.begin, line.end - line.begin));
@@ -82,11 +83,13 @@ void appendLines(std::string& out, std::string_view text, const std::vector<Text
 std::string cellLabel(App& app, const CellFields& cell) {
     const CellLayout* kept = keptCellLayout(app, cell.name, cell.description);
     const CellLayout layout =
-        kept ? *kept : measureCellLayout(app.canvas, app.state, cell.name, cell.description);
+        kept ? *kept
+             : measureCellLayout(app.canvas, app.state, cell.name, cell.description)
+                   .value_or(CellLayout());
     const State& s = app.state;
     std::string label = "<";
-    appendLines(label, cell.name, layout.nameLines, s.nameFontSize * s.zoomFactor, true);
-    appendLines(label, cell.description, layout.descriptionLines, s.infoFontSize * s.zoomFactor,
+    appendLines(label, cell.name, layout.nameLines(), s.nameFontSize * s.zoomFactor, true);
+    appendLines(label, cell.description, layout.descriptionLines(), s.infoFontSize * s.zoomFactor,
                 false);
     return label + ">";
 }

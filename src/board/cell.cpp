@@ -36,9 +36,8 @@ float wrapped(Surface& canvas, const CellLayout* layout, bool isName, std::strin
               float w, float y, bool print) {
     if (!layout)
         return wrapText(canvas, text, w, y, print);
-    const auto& lines = isName ? layout->nameLines : layout->descriptionLines;
-    const auto& widths = isName ? layout->nameWidths : layout->descriptionWidths;
-    return printLines(canvas, text, lines, &widths, y, print);
+    return printLines(canvas, text, isName ? layout->nameLines() : layout->descriptionLines(), y,
+                      print);
 }
 
 } // namespace
@@ -69,7 +68,7 @@ CellGrowth drawCellOn(Surface& canvas, const State& s, const CellFields& cell,
                       const CellLayout* layout, bool selected, std::uint64_t layer,
                       std::string& box) {
     setCellNameFont(canvas, s);
-    const float nameWidth = layout ? layout->nameWidth : canvas.textWidth(cell.name);
+    const float nameWidth = layout ? layout->nameWidth() : canvas.textWidth(cell.name);
     setCellDescriptionFont(canvas, s);
     const std::int32_t x = cell.x;
     const std::int32_t y = cell.y;

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +23,36 @@ struct TextLine {
     size_t end = 0;
 };
 
-struct CellLayout {
-    float nameWidth = 0; // the whole name in the name font
-    std::vector<TextLine> nameLines, descriptionLines;
-    // The width of each line as printed, in the font of its text.
-    std::vector<float> nameWidths, descriptionWidths;
+// A line of a layout as it is kept: its range of the text and its width as printed.
+struct PrintedLine {
+    std::uint32_t begin = 0, end = 0;
+    float width = 0;
+};
+
+// A big plan keeps a layout for every cell, so the lines of both texts share one allocation.
+class CellLayout {
+public:
+    CellLayout() = default;
+    // Null when a text is too long for the ranges kept.
+    static std::optional<CellLayout> of(float nameWidth, std::span<const TextLine> nameLines,
+                                        std::span<const float> nameWidths,
+                                        std::span<const TextLine> descriptionLines,
+                                        std::span<const float> descriptionWidths);
+    CellLayout(CellLayout&&) noexcept = default;
+    CellLayout& operator=(CellLayout&&) noexcept = default;
+    CellLayout(const CellLayout& other);
+    CellLayout& operator=(const CellLayout& other);
+
+    float nameWidth() const { return nameWidth_; } // the whole name in the name font
+    std::span<const PrintedLine> nameLines() const { return {lines_.get(), nameLines_}; }
+    std::span<const PrintedLine> descriptionLines() const {
+        return {lines_.get() + nameLines_, lineCount_ - nameLines_};
+    }
+
+private:
+    float nameWidth_ = 0;
+    std::uint32_t nameLines_ = 0, lineCount_ = 0;
+    std::unique_ptr<PrintedLine[]> lines_;
 };
 
 // Everything besides the two texts that a layout depends on.
@@ -46,9 +75,10 @@ float cellWidthFor(const State& s, float nameWidth);
 // The context the board's cells are laid out in now.
 LayoutContext cellLayoutContext(const App& app);
 
-// The layout drawing the cell measures for its texts in the fonts and widths of s. Leaves the
-// surface's font changed.
-CellLayout measureCellLayout(Surface& canvas, const State& s, std::string_view name,
-                             std::string_view description);
+// The layout drawing the cell measures for its texts in the fonts and widths of s, or null for
+// texts too long to keep one for (drawing then measures as it prints). Leaves the surface's
+// font changed.
+std::optional<CellLayout> measureCellLayout(Surface& canvas, const State& s, std::string_view name,
+                                            std::string_view description);
 
 } // namespace virlo

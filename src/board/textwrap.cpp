@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "app/app.h"
 
@@ -113,17 +114,20 @@ std::vector<TextLine> wrapLines(const Surface& canvas, std::string_view text, fl
     return lines;
 }
 
-float printLines(Surface& canvas, std::string_view text, const std::vector<TextLine>& lines,
-                 const std::vector<float>* widths, float y, bool print) {
+namespace {
+
+template <class Line>
+float printEach(Surface& canvas, std::string_view text, std::span<const Line> lines, float y,
+                bool print) {
     const float lineStart = canvas.currentX();
     canvas.setCurrentY(y);
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const std::string_view line = text.substr(lines[k].begin, lines[k].end - lines[k].begin);
+    for (const Line& line : lines) {
+        const std::string_view printed = text.substr(line.begin, line.end - line.begin);
         if (print) {
-            if (widths)
-                canvas.print(line, (*widths)[k]);
+            if constexpr (std::is_same_v<Line, PrintedLine>)
+                canvas.print(printed, line.width);
             else
-                canvas.print(line);
+                canvas.print(printed);
         }
         canvas.setCurrentY(canvas.currentY() + canvas.lineHeight());
         canvas.setCurrentX(lineStart);
@@ -131,8 +135,21 @@ float printLines(Surface& canvas, std::string_view text, const std::vector<TextL
     return canvas.currentY();
 }
 
+} // namespace
+
+float printLines(Surface& canvas, std::string_view text, std::span<const TextLine> lines, float y,
+                 bool print) {
+    return printEach(canvas, text, lines, y, print);
+}
+
+float printLines(Surface& canvas, std::string_view text, std::span<const PrintedLine> lines,
+                 float y, bool print) {
+    return printEach(canvas, text, lines, y, print);
+}
+
 float wrapText(Surface& canvas, std::string_view text, float width, float y, bool print) {
-    return printLines(canvas, text, wrapLines(canvas, text, width), nullptr, y, print);
+    const std::vector<TextLine> lines = wrapLines(canvas, text, width);
+    return printLines(canvas, text, std::span<const TextLine>(lines), y, print);
 }
 
 float drawWrappedText(App& app, std::string_view text, float width, float y, bool print) {

@@ -1,6 +1,7 @@
 // Tokens and word wrapping: how a cell's texts are cut into lines and printed.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,11 @@ std::string tokenAt(std::string_view text, int n);
 // The lines greedy filling makes of text in the surface's current font.
 std::vector<TextLine> wrapLines(const Surface& canvas, std::string_view text, float width);
 // Prints the lines (when print is set) one below the other from y, each from the current x, and
-// returns the y below the last. widths, when given, are the lines' widths measured before.
-float printLines(Surface& canvas, std::string_view text, const std::vector<TextLine>& lines,
-                 const std::vector<float>* widths, float y, bool print);
+// returns the y below the last; lines kept with their widths print at those widths.
+float printLines(Surface& canvas, std::string_view text, std::span<const TextLine> lines, float y,
+                 bool print);
+float printLines(Surface& canvas, std::string_view text, std::span<const PrintedLine> lines,
+                 float y, bool print);
 // Greedy line filling in the surface's current font from the current x; prints when print is
 // set. Returns the board y just below the last line.
 float wrapText(Surface& canvas, std::string_view text, float width, float y, bool print);

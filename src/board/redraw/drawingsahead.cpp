@@ -108,7 +108,7 @@ void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
             cell.layout = kept ? kept->lookUp(fields.name, fields.description) : nullptr;
             if (!cell.layout) {
                 cell.measured = measureCellLayout(canvas, s, fields.name, fields.description);
-                cell.layout = &*cell.measured;
+                cell.layout = cell.measured ? &*cell.measured : nullptr;
             }
         }
         canvas.setPenState(cellStart_);

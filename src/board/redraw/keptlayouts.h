@@ -4,12 +4,11 @@
 // again and puts each layout back where the stale one was.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <deque>
+#include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "board/celllayout.h"
@@ -27,6 +26,7 @@ public:
     // The layout kept for these texts in the context in use, or null: for several threads at
     // once while nothing is kept or dropped.
     const CellLayout* lookUp(std::string_view name, std::string_view description) const;
+    // Keeping one layout leaves the others where they are.
     const CellLayout& keep(std::string_view name, std::string_view description, CellLayout layout);
     // Lets go of the stale layouts, keeping their texts for the layouts to come: on one thread
     // while others look layouts up and nothing is kept.
@@ -39,39 +39,44 @@ public:
     void clear();
 
 private:
-    // Both texts in one string, so each layout costs one allocation for its key.
-    struct Key {
-        std::string texts;
-        size_t nameLength = 0;
-    };
-    struct KeyView {
-        std::string_view name, description;
-    };
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(const KeyView& k) const;
-        size_t operator()(const Key& k) const;
-    };
-    struct Equal {
-        using is_transparent = void;
-        static KeyView view(const Key& k);
-        static KeyView view(const KeyView& k) { return k; }
-        template <class A, class B> bool operator()(const A& a, const B& b) const {
-            return view(a).name == view(b).name && view(a).description == view(b).description;
-        }
-    };
+    // A big plan keeps a layout for every cell: its texts lie side by side in big blocks, and
+    // an open table of entry numbers finds them.
     struct Entry {
         CellLayout layout;
-        std::uint64_t context = 0;            // the context it was measured in, as counted below
-        mutable std::atomic<bool> used{true}; // noted by lookUps on several threads
+        const char* texts = nullptr; // the name, then the description, in texts_
+        std::uint32_t nameLength = 0, descriptionLength = 0;
+        std::uint64_t context = 0; // the context it was measured in, as counted below
+        std::uint32_t hash = 0;    // the low bits of the texts' hash
+        bool used = true;          // noted by lookUps on several threads, through atomic_ref
+        std::string_view name() const { return {texts, nameLength}; }
+        std::string_view description() const { return {texts + nameLength, descriptionLength}; }
     };
+    class TextBlocks {
+    public:
+        // A lasting copy of a then b, side by side.
+        const char* copy(std::string_view a, std::string_view b);
+
+    private:
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        char* next_ = nullptr; // the unused end of the block being filled
+        size_t left_ = 0;
+    };
+    static size_t hashOf(std::string_view name, std::string_view description);
+    // The entry of these texts, or null.
+    const Entry* entryOf(std::string_view name, std::string_view description, size_t hash) const;
+    // Files entry k under its hash, the table grown first when it would be over half full.
+    void file(std::uint32_t k);
+    void fileAll();
     bool current(const Entry& entry) const { return entry.context == contexts_; }
 
     LayoutContext context_;
     // Counts the contexts used so far: a layout is of the context in use when it has this count.
     std::uint64_t contexts_ = 1;
     size_t current_ = 0;
-    std::unordered_map<Key, Entry, Hash, Equal> layouts_;
+    std::deque<Entry> entries_;
+    // Entry numbers plus one, 0 for a free slot; a power of two long.
+    std::vector<std::uint32_t> slots_;
+    TextBlocks texts_;
 };
 
 } // namespace virlo

@@ -67,7 +67,7 @@ void measureLayoutsAhead(App& app, CellLayouts* kept, const RedrawOptions& optio
     for (const std::unique_ptr<TextMetrics>& m : metrics)
         surfaces.emplace_back(app.canvas.measuringCopy(*m));
 
-    std::vector<CellLayout> measured(pending.size());
+    std::vector<std::optional<CellLayout>> measured(pending.size());
     const size_t chunks = (pending.size() + kTextsPerChunk - 1) / kTextsPerChunk;
     const auto firstOf = [](size_t chunk) { return chunk * kTextsPerChunk; };
     const auto endOf = [&](size_t chunk) { return std::min(firstOf(chunk + 1), pending.size()); };
@@ -81,7 +81,8 @@ void measureLayoutsAhead(App& app, CellLayouts* kept, const RedrawOptions& optio
     for (size_t chunk = 0; chunk < chunks; ++chunk) {
         work.waitFor(chunk);
         for (size_t k = firstOf(chunk); k < endOf(chunk); ++k, progress.count())
-            kept->keep(pending[k].name, pending[k].description, std::move(measured[k]));
+            if (measured[k])
+                kept->keep(pending[k].name, pending[k].description, std::move(*measured[k]));
     }
 }
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/app.h"
 #include "app/openprogress.h"
 #include "board/cell.h"
+#include "board/celllayout.h"
 #include "board/links.h"
 #include "board/redraw/engine.h"
 #include "board/redraw/measuring.h"
@@ -40,8 +43,9 @@ const CellLayout* keptCellLayout(App& app, std::string_view name, std::string_vi
     layouts->prune(static_cast<size_t>(app.store.itemList.count()));
     if (const CellLayout* kept = layouts->find(cellLayoutContext(app), name, description))
         return kept;
-    return &layouts->keep(name, description,
-                          measureCellLayout(app.canvas, app.state, name, description));
+    std::optional<CellLayout> measured =
+        measureCellLayout(app.canvas, app.state, name, description);
+    return measured ? &layouts->keep(name, description, std::move(*measured)) : nullptr;
 }
 
 void measureCellLayouts(App& app) {

@@ -159,7 +159,7 @@ CellGrowth DrawingsAhead::placeCell(App& app, int i) {
     return cell.growth;
 }
 
-void DrawingsAhead::startLinks(App& app, const std::vector<std::uint64_t>& cellIds) {
+void DrawingsAhead::startLinks(App& app, const std::vector<DrawingId>& cellIds) {
     if (!cellWork_)
         return;
     cellWork_.reset();
@@ -250,8 +250,8 @@ std::optional<LinkEnds> DrawingsAhead::linkEnds(int j) {
     return itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false).ends;
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>>
-DrawingsAhead::cellIdsOf(int j, const LinkEnds& ends) {
+std::optional<std::pair<DrawingId, DrawingId>> DrawingsAhead::cellIdsOf(int j,
+                                                                        const LinkEnds& ends) {
     if (!linkWork_)
         return std::nullopt;
     const Link& link = itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false);

@@ -31,8 +31,12 @@ namespace virlo {
 struct App;
 class CellLayouts;
 
+// Each drawing of a cell made afresh gets an id of its own, never 0; a link remembers the ids of
+// the drawings it joins.
+using DrawingId = std::uint32_t;
+
 // The id ids holds for cell i, 0 for none.
-inline std::uint64_t idAt(const std::vector<std::uint64_t>& ids, int i) {
+inline DrawingId idAt(const std::vector<DrawingId>& ids, int i) {
     return i >= 0 && static_cast<size_t>(i) < ids.size() ? ids[static_cast<size_t>(i)] : 0;
 }
 
@@ -54,13 +58,13 @@ public:
     // measured ahead on a thread of its own meanwhile. Nothing when the cells were not drawn
     // ahead. cellIds holds, by cell, the id the redraw gave each cell's drawing; it stays as it
     // is while the links are drawn.
-    void startLinks(App& app, const std::vector<std::uint64_t>& cellIds);
+    void startLinks(App& app, const std::vector<DrawingId>& cellIds);
     // The cells link j joins, in rising order of j, when the links are drawn ahead.
     std::optional<LinkEnds> linkEnds(int j);
     // The ids in cellIds of the cells link j joins, looked up ahead with the cells themselves,
     // when those are the cells of ends. The cells lie anywhere on the board: reading their ids
     // waits on the memory, and the threads wait in the redraw's place.
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> cellIdsOf(int j, const LinkEnds& ends);
+    std::optional<std::pair<DrawingId, DrawingId>> cellIdsOf(int j, const LinkEnds& ends);
     // Puts link j's drawing in the picture and writes its box record, as drawLinks would; false,
     // and nothing done, when it must be drawn afresh.
     bool placeLink(App& app, int j);
@@ -87,7 +91,7 @@ private:
     };
     struct Link {
         LinkEnds ends;
-        std::uint64_t sourceId = 0, targetId = 0; // from cellIds
+        DrawingId sourceId = 0, targetId = 0; // from cellIds
         bool drawn = false;
         bool boxUnchanged = false; // linkSizeList holds that text already
         std::string box;
@@ -118,7 +122,7 @@ private:
     std::vector<Chunk<Link>> links_;
     size_t currentCells_ = kNoChunk, currentLinks_ = kNoChunk;
     std::vector<Box> boxes_;
-    const std::vector<std::uint64_t>* cellIds_ = nullptr;
+    const std::vector<DrawingId>* cellIds_ = nullptr;
     // The links are drawn ahead while the layouts measured ahead are kept, one chunk of work;
     // the cells while the index of the names is brought up to date, another, and while the
     // stale layouts are let go, a third.

@@ -1,6 +1,7 @@
 #include "board/redraw/redrawmemory.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "app/app.h"
@@ -54,11 +55,19 @@ void RedrawMemory::begin(App& app, const RedrawOptions& options, CellLayouts* ke
     // another font, zoom or width, and they describe nothing that can be drawn now.
     reusing_ = on_ && app.canvas.picture().clears() == clears_ && context == context_;
     context_ = context;
+    const auto cells = static_cast<size_t>(app.store.itemList.count());
+    // Ids are never given twice to drawings that could meet: before they would run out, the
+    // drawings are made afresh and numbered again from 1.
+    if (std::numeric_limits<DrawingId>::max() - nextId_ < cells) {
+        reusing_ = false;
+        nextId_ = 0;
+    }
     previousCells_.clear();
     previousLinks_.clear();
     if (reusing_) {
         std::swap(previousCells_, cells_);
         std::swap(previousLinks_, links_);
+        previousNamesVersion_ = namesVersion_;
     }
     cells_.clear();
     links_.clear();
@@ -66,7 +75,7 @@ void RedrawMemory::begin(App& app, const RedrawOptions& options, CellLayouts* ke
     // Room for the whole board at once: grown as it is drawn, the lists would hold up to twice
     // that, and for a moment both the old room and the new.
     if (on_) {
-        cells_.reserve(static_cast<size_t>(app.store.itemList.count()));
+        cells_.reserve(cells);
         links_.reserve(static_cast<size_t>(app.store.linkList.count()));
         cellIds_.reserve(cells_.capacity());
     }
@@ -240,7 +249,7 @@ void RedrawMemory::drawCellAfresh(App& app, Cell* cell, int i, int pass, std::ui
             cells_.emplace_back();
             cell = &cells_.back();
         }
-        *cell = Cell{stamp, ++nextId_, boxStamp, growth, {range, {}}, selected};
+        *cell = Cell{stamp, boxStamp, ++nextId_, growth, {range, {}}, selected};
         cellIds_.push_back(cell->id);
     } else if (cell) {
         range.coveredFirst = growth.boxed && canvas.picture().lastLayerCovered();
@@ -249,7 +258,7 @@ void RedrawMemory::drawCellAfresh(App& app, Cell* cell, int i, int pass, std::ui
     }
 }
 
-std::uint64_t RedrawMemory::drawnCellId(int i) const {
+DrawingId RedrawMemory::drawnCellId(int i) const {
     return idAt(cellIds_, i);
 }
 
@@ -268,12 +277,13 @@ void RedrawMemory::drawLinkReusing(App& app, int j) {
     const std::uint64_t stamp = store.linkList.stamp(j);
     const bool selected = j == app.state.selectedLink;
     const std::uint64_t names = store.itemNamesVersion();
+    namesVersion_ = names;
     prefetchLaterLinksCells();
     FoundEnds found;
     if (reusing_ && movedLinkFromLastRedraw(app, j, stamp, selected, names, found))
         return;
     findEnds(app, j, found);
-    drawLinkAfresh(app, j, stamp, selected, names, found.ends);
+    drawLinkAfresh(app, j, stamp, selected, found.ends);
 }
 
 void RedrawMemory::prefetchLaterLinksCells() const {
@@ -296,7 +306,7 @@ void RedrawMemory::findEnds(App& app, int j, FoundEnds& found) {
 const LinkEnds& RedrawMemory::endsLike(App& app, int j, const Link& old, std::uint64_t names,
                                        FoundEnds& found) {
     // Only a link with both names is remembered.
-    if (old.namesVersion == names) {
+    if (previousNamesVersion_ == names) {
         found.ends = {true, old.source, old.target};
         found.found = true;
     } else if (!found.found) {
@@ -331,7 +341,6 @@ bool RedrawMemory::movedLinkFromLastRedraw(App& app, int j, std::uint64_t stamp,
         linkCursor_ = k + 1;
         old.range.end = static_cast<std::uint32_t>(app.canvas.picture().opCount());
         old.range.begin = old.range.end - count;
-        old.namesVersion = names;
         old.source = ends.source;
         old.target = ends.target;
         links_.push_back(std::move(old));
@@ -341,17 +350,17 @@ bool RedrawMemory::movedLinkFromLastRedraw(App& app, int j, std::uint64_t stamp,
 }
 
 void RedrawMemory::drawLinkAfresh(App& app, int j, std::uint64_t stamp, bool selected,
-                                  std::uint64_t names, const LinkEnds& ends) {
+                                  const LinkEnds& ends) {
     const auto ahead = ahead_.cellIdsOf(j, ends);
-    const std::uint64_t sourceId = ahead ? ahead->first : drawnCellId(ends.source);
-    const std::uint64_t targetId = ahead ? ahead->second : drawnCellId(ends.target);
+    const DrawingId sourceId = ahead ? ahead->first : drawnCellId(ends.source);
+    const DrawingId targetId = ahead ? ahead->second : drawnCellId(ends.target);
     // Only a link between cells this redraw drew is remembered; anything else (a cell gone, an
     // empty name) is drawn as it comes.
     if (!ends.named || sourceId == 0 || targetId == 0) {
         drawLinks(app, j, ends);
         return;
     }
-    Link link{stamp, names, sourceId, targetId, 0, ends.source, ends.target, {}, selected};
+    Link link{stamp, 0, sourceId, targetId, ends.source, ends.target, {}, selected};
     link.range = startRange(app.canvas);
     if (!ahead_.placeLink(app, j))
         drawLinks(app, j, ends);

@@ -57,8 +57,8 @@ private:
     // (The fields go from the widest to the narrowest: every redraw moves these records.)
     struct Cell {
         std::uint64_t recordStamp = 0;
-        std::uint64_t id = 0;       // new for every fresh drawing: links drawn to it look at this
         std::uint64_t boxStamp = 0; // of the box record the drawing wrote, when it wrote one
+        DrawingId id = 0;           // new for every fresh drawing: links drawn to it look at this
         CellGrowth growth;
         DrawnRange passes[2];
         bool selected = false;
@@ -66,10 +66,10 @@ private:
     };
     struct Link {
         std::uint64_t recordStamp = 0;
-        // The cells it was drawn between, as found while itemList's names stood at namesVersion.
-        std::uint64_t namesVersion = 0;
-        std::uint64_t sourceId = 0, targetId = 0;
         std::uint64_t boxStamp = 0;
+        DrawingId sourceId = 0, targetId = 0;
+        // The cells it was drawn between, as found while itemList's names stood at the version
+        // kept for the links of its redraw.
         int source = -1, target = -1;
         DrawnRange range;
         bool selected = false;
@@ -95,8 +95,7 @@ private:
                              FoundEnds& found);
     bool movedLinkFromLastRedraw(App& app, int j, std::uint64_t stamp, bool selected,
                                  std::uint64_t names, FoundEnds& found);
-    void drawLinkAfresh(App& app, int j, std::uint64_t stamp, bool selected, std::uint64_t names,
-                        const LinkEnds& ends);
+    void drawLinkAfresh(App& app, int j, std::uint64_t stamp, bool selected, const LinkEnds& ends);
     // The cells of links a little further on lie anywhere on the board: their drawing ids are
     // fetched into the cache while this one is drawn.
     void prefetchLaterLinksCells() const;
@@ -112,7 +111,7 @@ private:
     bool replayed(App& app, const DrawnRange& range, std::uint64_t layer,
                   From from = From::LastRedraw, std::optional<bool> hidesLast = std::nullopt);
     // The id of this redraw's drawing of cell i, once the cells' first drawings are done.
-    std::uint64_t drawnCellId(int i) const;
+    DrawingId drawnCellId(int i) const;
     // Where the drawing of the last redraw's cell `previous` lies in this one, or -1.
     int movedCell(int previous) const;
 
@@ -121,13 +120,16 @@ private:
     std::uint64_t clears_ = 0; // the surface's clears just after the last redraw
     LayoutContext context_;
     DrawingStates states_;
-    std::uint64_t nextId_ = 0;
+    DrawingId nextId_ = 0;
+    // The version of itemList's names while the links of this redraw, and of the last, were
+    // drawn: it cannot change while they are.
+    std::uint64_t namesVersion_ = 0, previousNamesVersion_ = 0;
     std::vector<Cell> cells_, previousCells_;
     std::vector<Link> links_, previousLinks_;
     std::vector<int> movedTo_; // by the last redraw's cell index
     // The ids of this redraw's first drawings of the cells, by index: links look cells up all
     // over the board, and a list of the ids alone stays in the cache.
-    std::vector<std::uint64_t> cellIds_;
+    std::vector<DrawingId> cellIds_;
     size_t cellCursor_ = 0, linkCursor_ = 0;
     // Used when every drawing is made afresh.
     DrawingsAhead ahead_;

@@ -72,6 +72,11 @@ bool DrawingsAhead::startCells(App& app, unsigned threads, CellLayouts* kept) {
 
     cells_.clear();
     cells_.resize(chunksFor(static_cast<size_t>(count), kCellsPerChunk));
+    boxes_.assign(static_cast<size_t>(count), Box{});
+    placed_.assign(static_cast<size_t>(count), false);
+    measured_.clear();
+    if (kept_ && kept_->size() < static_cast<size_t>(count))
+        measured_.reserve(static_cast<size_t>(count) - kept_->size());
     currentCells_ = kNoChunk;
     cellWork_ = std::make_unique<ChunkedWork>(
         cells_.size(), threads_ - 1, kChunksAhead * threads_,
@@ -127,14 +132,11 @@ void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
 
 template <class Item>
 Item& DrawingsAhead::itemAt(std::vector<Chunk<Item>>& chunks, size_t perChunk, ChunkedWork& work,
-                            size_t& current, int i, bool keepItems) {
+                            size_t& current, int i) {
     const size_t chunk = static_cast<size_t>(i) / perChunk;
     if (chunk != current) {
-        if (current < chunks.size()) {
-            chunks[current].ops = std::vector<DrawOp>();
-            if (!keepItems)
-                chunks[current].items = std::vector<Item>();
-        }
+        if (current < chunks.size())
+            chunks[current] = Chunk<Item>();
         work.waitFor(chunk);
         current = chunk;
     }
@@ -142,7 +144,14 @@ Item& DrawingsAhead::itemAt(std::vector<Chunk<Item>>& chunks, size_t perChunk, C
 }
 
 CellGrowth DrawingsAhead::placeCell(App& app, int i) {
-    Cell& cell = itemAt(cells_, kCellsPerChunk, *cellWork_, currentCells_, i, true);
+    Cell& cell = itemAt(cells_, kCellsPerChunk, *cellWork_, currentCells_, i);
+    const CellGrowth growth = placed(app, i, cell);
+    if (cell.measured && kept_)
+        measured_.push_back({cell.name, cell.description, std::move(*cell.measured)});
+    return growth;
+}
+
+CellGrowth DrawingsAhead::placed(App& app, int i, Cell& cell) {
     Surface& canvas = app.canvas;
     if (!sameDrawingLook(cellStart_.look, canvas.penState().look))
         return drawCell(app, i, cell.layout);
@@ -153,7 +162,9 @@ CellGrowth DrawingsAhead::placeCell(App& app, int i) {
         canvas.picture().endLayer();
         if (!cell.boxUnchanged)
             app.store.sizeList.replace(i, std::move(cell.box));
-        cell.placed = true;
+        const auto index = static_cast<size_t>(i);
+        boxes_[index] = cell.parsedBox;
+        placed_[index] = true;
     }
     restoreAfter(canvas, cell.after, cell.begin == cell.end);
     return cell.growth;
@@ -173,16 +184,15 @@ void DrawingsAhead::startLinks(App& app, const std::vector<DrawingId>& cellIds) 
         dropper_.reset();
     }
     // The boxes read ahead, and the rest read here, are what hit testing reads.
+    cells_.clear();
     const TextList& sizes = app.store.sizeList;
-    boxes_.resize(static_cast<size_t>(sizes.count()));
-    for (size_t i = 0; i < boxes_.size(); ++i) {
-        const size_t chunk = i / kCellsPerChunk;
-        const Cell* cell = chunk < cells_.size() && i % kCellsPerChunk < cells_[chunk].items.size()
-                               ? &cells_[chunk].items[i % kCellsPerChunk]
-                               : nullptr;
-        boxes_[i] =
-            cell && cell->placed ? cell->parsedBox : readBox(sizes.line(static_cast<int>(i)));
-    }
+    const auto boxes = static_cast<size_t>(sizes.count());
+    boxes_.resize(boxes);
+    placed_.resize(boxes);
+    for (size_t i = 0; i < boxes; ++i)
+        if (!placed_[i])
+            boxes_[i] = readBox(sizes.line(static_cast<int>(i)));
+    placed_ = std::vector<bool>();
     takeDrawnCellBoxes(app, boxes_);
     linkStart_ = stateLeftOn(app.canvas, leaveAsLinkDrawingDoes);
     for (Worker& worker : workers_)
@@ -203,12 +213,9 @@ void DrawingsAhead::startLinks(App& app, const std::vector<DrawingId>& cellIds) 
 }
 
 void DrawingsAhead::keepMeasuredLayouts() {
-    for (Chunk<Cell>& chunk : cells_) {
-        for (Cell& cell : chunk.items)
-            if (cell.measured)
-                kept_->keep(cell.name, cell.description, std::move(*cell.measured));
-        chunk = Chunk<Cell>();
-    }
+    for (Measured& measured : measured_)
+        kept_->keep(measured.name, measured.description, std::move(measured.layout));
+    measured_ = std::vector<Measured>();
 }
 
 void DrawingsAhead::drawLinks(App& app, unsigned worker, size_t chunk) {
@@ -247,14 +254,14 @@ void DrawingsAhead::drawLinks(App& app, unsigned worker, size_t chunk) {
 std::optional<LinkEnds> DrawingsAhead::linkEnds(int j) {
     if (!linkWork_)
         return std::nullopt;
-    return itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false).ends;
+    return itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j).ends;
 }
 
 std::optional<std::pair<DrawingId, DrawingId>> DrawingsAhead::cellIdsOf(int j,
                                                                         const LinkEnds& ends) {
     if (!linkWork_)
         return std::nullopt;
-    const Link& link = itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false);
+    const Link& link = itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j);
     if (link.ends.source != ends.source || link.ends.target != ends.target)
         return std::nullopt;
     return std::pair{link.sourceId, link.targetId};
@@ -263,7 +270,7 @@ std::optional<std::pair<DrawingId, DrawingId>> DrawingsAhead::cellIdsOf(int j,
 bool DrawingsAhead::placeLink(App& app, int j) {
     if (!linkWork_)
         return false;
-    Link& link = itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j, false);
+    Link& link = itemAt(links_, kLinksPerChunk, *linkWork_, currentLinks_, j);
     Surface& canvas = app.canvas;
     if (!link.drawn || !sameDrawingLook(linkStart_.look, canvas.penState().look))
         return false;
@@ -286,6 +293,8 @@ void DrawingsAhead::finish() {
     cells_.clear();
     links_.clear();
     boxes_.clear();
+    placed_.clear();
+    measured_.clear();
     cellIds_ = nullptr;
     workers_.clear();
 }

@@ -87,7 +87,11 @@ private:
         std::optional<CellLayout> measured; // when none was kept for its texts
         Box parsedBox;                      // the box record as hit testing reads it
         bool boxUnchanged = false;          // sizeList holds that text already
-        bool placed = false;                // its box record written from here
+    };
+    // A layout measured ahead, handed over to be kept once the cells are in.
+    struct Measured {
+        std::string_view name, description;
+        CellLayout layout;
     };
     struct Link {
         LinkEnds ends;
@@ -106,11 +110,13 @@ private:
     void drawCells(App& app, unsigned worker, size_t chunk);
     void drawLinks(App& app, unsigned worker, size_t chunk);
     void keepMeasuredLayouts();
-    // Item i, its chunk waited for. The operations of the chunk before are let go, and its
-    // items unless kept.
+    // What placeCell puts in the picture and writes.
+    CellGrowth placed(App& app, int i, Cell& cell);
+    // Item i, its chunk waited for. The chunk before is let go: what the threads make is let go
+    // as soon as it is put in, so their arenas of memory stay small.
     template <class Item>
     Item& itemAt(std::vector<Chunk<Item>>& chunks, size_t perChunk, ChunkedWork& work,
-                 size_t& current, int i, bool keepItems);
+                 size_t& current, int i);
 
     static constexpr size_t kNoChunk = ~size_t{0};
     unsigned threads_ = 0;
@@ -121,7 +127,10 @@ private:
     std::vector<Chunk<Cell>> cells_;
     std::vector<Chunk<Link>> links_;
     size_t currentCells_ = kNoChunk, currentLinks_ = kNoChunk;
+    // The parsed boxes of the cells, those written by placing them ahead set in placed_.
     std::vector<Box> boxes_;
+    std::vector<bool> placed_;
+    std::vector<Measured> measured_;
     const std::vector<DrawingId>* cellIds_ = nullptr;
     // The links are drawn ahead while the layouts measured ahead are kept, one chunk of work;
     // the cells while the index of the names is brought up to date, another, and while the

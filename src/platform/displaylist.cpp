@@ -1,6 +1,7 @@
 #include "platform/displaylist.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 
 #include "platform/bucketgrid.h"
@@ -11,6 +12,12 @@ namespace virlo {
 BoardRect BoardRect::united(const BoardRect& o) const {
     return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
             std::max(bottom, o.bottom)};
+}
+
+BoardRect shapeBounds(DrawKind kind, float x1, float y1, float x2, float y2) {
+    if (kind == DrawKind::Circle)
+        return {x1 - x2, y1 - x2, x1 + x2, y1 + x2};
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
 void DisplayList::clear() {
@@ -24,6 +31,7 @@ void DisplayList::clear() {
     textsInUse_ = 0;
     slots_.clear();
     freeSlots_.clear();
+    exact_.clear();
     clearIndex();
     widestPen_ = 0;
     startPicture();
@@ -54,12 +62,9 @@ void DisplayList::startPicture() {
 void DisplayList::clearKeepingPrevious() {
     // What the picture before this one did not take back is gone for good.
     freeUnreplayed(previousOrder_.size());
-    std::vector<std::uint32_t> kept = std::move(order_);
-    order_.clear();
-    // The new picture is mostly the old one again: grow it once, not by doubling. The slots'
-    // positions now point past its end, or at other slots, until replayed.
-    order_.reserve(kept.size());
-    previousOrder_ = std::move(kept);
+    // The slots' positions now point past the new picture's end, or at other slots, until
+    // replayed.
+    previousOrder_ = std::move(order_);
     previousTaken_ = 0;
     startPicture();
 }
@@ -99,28 +104,30 @@ void DisplayList::freeSlot(std::uint32_t slot) {
     state.free = true;
     state.position = kNotInPicture;
     ++state.generation;
+    staleEntries_ += indexEntriesOf(slot);
     StoredOp& op = pool_[slot];
-    staleEntries_ += indexEntriesOf(op);
     textsInUse_ -= op.textLength;
     op.textLength = 0;
+    if (op.exactAside) {
+        exact_.erase(slot);
+        op.exactAside = false;
+    }
     freeSlots_.push_back(slot);
 }
 
 void DisplayList::compactTextsIfWasted() {
     if (texts_.size() < (std::size_t{1} << 20) || texts_.size() <= 2 * textsInUse_)
         return;
-    std::string kept;
-    kept.reserve(textsInUse_);
+    TextStore kept;
     // Texts shared by the copies drawAgain made stay shared.
     std::unordered_map<std::uint32_t, std::uint32_t> movedTo;
     for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
         StoredOp& op = pool_[slot];
         if (slots_[slot].free || op.textLength == 0)
             continue;
-        const auto [at, added] =
-            movedTo.try_emplace(op.textBegin, static_cast<std::uint32_t>(kept.size()));
+        const auto [at, added] = movedTo.try_emplace(op.textBegin, 0);
         if (added)
-            kept.append(texts_, op.textBegin, op.textLength);
+            at->second = kept.add(texts_.at(op.textBegin, op.textLength));
         op.textBegin = at->second;
     }
     texts_ = std::move(kept);
@@ -129,15 +136,19 @@ void DisplayList::compactTextsIfWasted() {
 void DisplayList::drawAgain(size_t begin, size_t end) {
     // The copies share the texts of the drawing they repeat.
     for (size_t k = begin; k < end && k < order_.size(); ++k) {
-        const StoredOp op = pool_[order_[k]];
+        const std::uint32_t slot = order_[k];
+        const StoredOp op = pool_[slot];
         textsInUse_ += op.textLength;
-        appendStored(op);
+        // Copied first: adding the copy's may move what exact_ holds.
+        const ExactShape exact = op.exactAside ? exact_.find(slot)->second : ExactShape{};
+        appendStored(op, &exact);
     }
 }
 
 void DisplayList::placeRecorded(std::vector<DrawOp>& ops, size_t begin, size_t end) {
+    ExactShape exact;
     for (size_t k = begin; k < end && k < ops.size(); ++k)
-        append(std::move(ops[k]));
+        appendStored(stored(ops[k], exact), &exact);
 }
 
 void DisplayList::append(DrawOp op) {
@@ -145,43 +156,71 @@ void DisplayList::append(DrawOp op) {
         recording_->push_back(std::move(op));
         return;
     }
-    appendStored(stored(op));
+    ExactShape exact;
+    appendStored(stored(op, exact), &exact);
 }
 
 namespace {
 
-// The kind, points and bounds, which an operation and the picture's form of it hold alike.
-template <class From, class To> void copyShape(const From& from, To& to) {
-    to.kind = from.kind;
-    to.x1 = from.x1;
-    to.y1 = from.y1;
-    to.x2 = from.x2;
-    to.y2 = from.y2;
-    to.bounds = from.bounds;
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool sameBits(const BoardRect& a, const BoardRect& b) {
+    return sameBits(a.left, b.left) && sameBits(a.top, b.top) && sameBits(a.right, b.right) &&
+           sameBits(a.bottom, b.bottom);
 }
 
 } // namespace
 
-DisplayList::StoredOp DisplayList::stored(const DrawOp& op) {
+DisplayList::StoredOp DisplayList::stored(const DrawOp& op, ExactShape& exact) {
     StoredOp kept;
-    copyShape(op, kept);
+    kept.kind = op.kind;
+    kept.x1 = op.x1;
+    kept.y1 = op.y1;
+    // Compared bit for bit, so that a NaN or a negative zero comes back as it went in.
+    if (op.kind == DrawKind::Text) {
+        kept.x2 = op.bounds.right;
+        kept.y2 = op.bounds.bottom;
+        kept.exactAside = !sameBits(op.x2, 0) || !sameBits(op.y2, 0) ||
+                          !sameBits(op.bounds.left, op.x1) || !sameBits(op.bounds.top, op.y1);
+    } else {
+        kept.x2 = op.x2;
+        kept.y2 = op.y2;
+        kept.exactAside = !sameBits(op.bounds, shapeBounds(op.kind, op.x1, op.y1, op.x2, op.y2));
+    }
+    if (kept.exactAside)
+        exact = {op.x2, op.y2, op.bounds};
     kept.look = looks_.numberOf(op.pen, op.fill, op.font, static_cast<size_t>(op.kind));
     if (!op.text.empty()) {
-        kept.textBegin = static_cast<std::uint32_t>(texts_.size());
+        kept.textBegin = texts_.add(op.text);
         kept.textLength = static_cast<std::uint32_t>(op.text.size());
-        texts_ += op.text;
         textsInUse_ += op.text.size();
     }
     return kept;
 }
 
-void DisplayList::appendStored(const StoredOp& op) {
+BoardRect DisplayList::boundsOf(std::uint32_t slot) const {
+    const StoredOp& op = pool_[slot];
+    if (op.exactAside)
+        return exact_.find(slot)->second.bounds;
+    if (op.kind == DrawKind::Text)
+        return {op.x1, op.y1, op.x2, op.y2};
+    return shapeBounds(op.kind, op.x1, op.y1, op.x2, op.y2);
+}
+
+DisplayList::Shape DisplayList::shapeOf(std::uint32_t slot) const {
+    const StoredOp& op = pool_[slot];
+    return {op.kind, op.x1, op.y1, op.x2, op.y2, boundsOf(slot)};
+}
+
+void DisplayList::appendStored(const StoredOp& op, const ExactShape* exact) {
     widestPen_ = std::max(widestPen_, looks_[op.look].pen.width);
     std::uint32_t slot;
     if (freeSlots_.empty()) {
         slot = static_cast<std::uint32_t>(pool_.size());
         pool_.push_back(op);
-        slots_.emplace_back();
+        slots_.push_back({});
     } else {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
@@ -191,29 +230,51 @@ void DisplayList::appendStored(const StoredOp& op) {
     slots_[slot].position = static_cast<std::uint32_t>(order_.size());
     slots_[slot].covered = false;
     order_.push_back(slot);
+    if (op.exactAside)
+        exact_[slot] = *exact;
     ++changes_;
     // Once the index is filed, the few operations an edit draws go straight into its small
-    // part, as they come; a whole picture drawn anew waits for the next question.
-    if (indexEntries_ > 0 && !refileAll_ && unfiled_.empty() && smallEntries_ < indexEntries_)
+    // part, as they come; a whole picture drawn anew waits for the next question, which then
+    // files every slot in bulk without a list of the new ones.
+    if (indexEntries_ > 0 && !refileAll_ && unfiled_.empty() && smallEntries_ < indexEntries_) {
         fileInSmallPart(slot);
-    else if (!refileAll_)
+    } else if (!refileAll_) {
         unfiled_.push_back({slot, slots_[slot].generation});
+        if (bulkFilingDue()) {
+            unfiled_ = {};
+            refileAll_ = true;
+        }
+    }
     if (observer_)
-        observer_->surfaceDrawn(op.bounds);
+        observer_->surfaceDrawn(op.exactAside ? exact->bounds : boundsOf(slot));
 }
 
-DrawOpView DisplayList::viewOf(const StoredOp& op) const {
+DrawOpView DisplayList::viewOf(std::uint32_t slot) const {
+    const StoredOp& op = pool_[slot];
     const PenLook& look = looks_[op.look];
-    return {op.kind,   op.x1,     op.y1,
-            op.x2,     op.y2,     look.pen,
-            look.fill, look.font, std::string_view(texts_.data() + op.textBegin, op.textLength),
-            op.bounds};
+    const std::string_view text = texts_.at(op.textBegin, op.textLength);
+    if (op.exactAside) {
+        const ExactShape& exact = exact_.find(slot)->second;
+        return {op.kind,  op.x1,     op.y1,     exact.x2, exact.y2,
+                look.pen, look.fill, look.font, text,     exact.bounds};
+    }
+    if (op.kind == DrawKind::Text)
+        return {op.kind,  op.x1,     op.y1,     0,    0,
+                look.pen, look.fill, look.font, text, {op.x1, op.y1, op.x2, op.y2}};
+    return {
+        op.kind,  op.x1,     op.y1,     op.x2, op.y2,
+        look.pen, look.fill, look.font, text,  shapeBounds(op.kind, op.x1, op.y1, op.x2, op.y2)};
 }
 
 DrawOp DisplayList::opAt(size_t position) const {
     const DrawOpView view = viewAt(position);
     DrawOp op;
-    copyShape(view, op);
+    op.kind = view.kind;
+    op.x1 = view.x1;
+    op.y1 = view.y1;
+    op.x2 = view.x2;
+    op.y2 = view.y2;
+    op.bounds = view.bounds;
     op.pen = view.pen;
     op.fill = view.fill;
     op.font = view.font;
@@ -243,11 +304,15 @@ bool meets(const BoardRect& b, const BoardRect& area, float margin) {
 
 } // namespace
 
-void DisplayList::fileIndex() const {
+bool DisplayList::bulkFilingDue() const {
     // Filing a picture in bulk costs about what filing its operations one by one did, so the
     // bulk index is built again only once the small part would outgrow it.
     const size_t beside = unfiled_.size() + smallEntries_;
-    if (refileAll_ || (beside >= 1024 && beside > indexEntries_)) {
+    return beside >= 1024 && beside > indexEntries_;
+}
+
+void DisplayList::fileIndex() const {
+    if (refileAll_ || bulkFilingDue()) {
         unfiled_ = {};
         std::vector<IndexEntry> inUse;
         inUse.reserve(slots_.size() - freeSlots_.size());
@@ -259,9 +324,9 @@ void DisplayList::fileIndex() const {
         spanning_.clear();
         bulkIndex_.build(
             inUse,
-            [&](const IndexEntry& entry) { return bucketgrid::stripesOf(pool_[entry.slot]); },
+            [&](const IndexEntry& entry) { return bucketgrid::stripesOf(shapeOf(entry.slot)); },
             [&](const IndexEntry& entry, auto&& file) {
-                bucketgrid::forEachBucketOf(pool_[entry.slot], [&](std::uint64_t key) {
+                bucketgrid::forEachBucketOf(shapeOf(entry.slot), [&](std::uint64_t key) {
                     file(key, bucketgrid::stripeOfKey(key));
                 });
             },
@@ -280,7 +345,7 @@ void DisplayList::fileIndex() const {
 
 void DisplayList::fileInSmallPart(std::uint32_t slot) const {
     const IndexEntry entry{slot, slots_[slot].generation};
-    const bool filed = bucketgrid::forEachBucketOf(pool_[slot], [&](std::uint64_t key) {
+    const bool filed = bucketgrid::forEachBucketOf(shapeOf(slot), [&](std::uint64_t key) {
         // A cell's operations mostly fall in the bucket of the one before; the map's elements
         // stay where they are as it grows, and its buckets are only ever emptied, so the last
         // one found can be kept.
@@ -297,9 +362,10 @@ void DisplayList::fileInSmallPart(std::uint32_t slot) const {
     }
 }
 
-size_t DisplayList::indexEntriesOf(const StoredOp& op) {
+size_t DisplayList::indexEntriesOf(std::uint32_t slot) const {
     size_t entries = 0;
-    const bool filed = bucketgrid::forEachBucketOf(op, [&](std::uint64_t) { ++entries; });
+    const bool filed =
+        bucketgrid::forEachBucketOf(shapeOf(slot), [&](std::uint64_t) { ++entries; });
     return filed ? entries : 1;
 }
 
@@ -321,7 +387,7 @@ void DisplayList::opsMeeting(const BoardRect& area, float margin,
         const SlotState& state = slots_[entry.slot];
         if (state.generation != entry.generation || !inPicture(entry.slot))
             return;
-        if (!state.covered && meets(pool_[entry.slot].bounds, area, margin))
+        if (!state.covered && meets(boundsOf(entry.slot), area, margin))
             out.push_back(state.position);
     };
     {
@@ -340,7 +406,7 @@ void DisplayList::opsMeeting(const BoardRect& area, float margin,
     });
     if (!looked) {
         for (std::uint32_t k = 0; k < order_.size(); ++k) {
-            if (!coveredAt(k) && meets(pool_[order_[k]].bounds, area, margin))
+            if (!coveredAt(k) && meets(boundsOf(order_[k]), area, margin))
                 out.push_back(k);
         }
         return;
@@ -355,7 +421,7 @@ void DisplayList::opsMeeting(const BoardRect& area, float margin,
 void DisplayList::beginLayer(std::uint64_t key) {
     inLayer_ = true;
     layerKey_ = key;
-    layerBegin_ = order_.size();
+    layerBegin_ = static_cast<std::uint32_t>(order_.size());
 }
 
 void DisplayList::endLayer(std::optional<bool> hidesLast) {
@@ -363,11 +429,10 @@ void DisplayList::endLayer(std::optional<bool> hidesLast) {
     if (!inLayer_)
         return;
     inLayer_ = false;
-    const Layer fresh{layerBegin_, order_.size()};
+    const Layer fresh{layerBegin_, static_cast<std::uint32_t>(order_.size())};
     if (fresh.begin == fresh.end)
         return;
-    layerRuns_.push_back({static_cast<std::uint32_t>(fresh.begin),
-                          static_cast<std::uint32_t>(fresh.end), layerKey_});
+    layerRuns_.push_back({fresh.begin, fresh.end, layerKey_});
     // Keys are small numbers (a cell's index); one beyond any plausible board is not tracked.
     if (layerKey_ >= kMostLayers)
         return;

@@ -17,6 +17,7 @@
 #include "platform/chunkedlist.h"
 #include "platform/looktable.h"
 #include "platform/penstate.h"
+#include "platform/textstore.h"
 
 namespace virlo {
 
@@ -29,6 +30,10 @@ struct BoardRect {
 };
 
 enum class DrawKind : std::uint8_t { Line, Rectangle, Circle, Text };
+
+// The bounds a line or rectangle between two points, or a circle about (x1, y1) of radius x2,
+// is drawn with: what the picture works out again instead of keeping them.
+BoardRect shapeBounds(DrawKind kind, float x1, float y1, float x2, float y2);
 
 struct DrawOp {
     DrawKind kind = DrawKind::Line;
@@ -95,10 +100,10 @@ public:
     // The number of operations drawn since the last clear, covered ones included, and the one
     // at a position in drawing order.
     size_t opCount() const { return order_.size(); }
-    DrawOpView viewAt(size_t position) const { return viewOf(pool_[order_[position]]); }
+    DrawOpView viewAt(size_t position) const { return viewOf(order_[position]); }
     // The same as a DrawOp of its own (covered left false): for checking what was drawn.
     DrawOp opAt(size_t position) const;
-    const BoardRect& boundsAt(size_t position) const { return pool_[order_[position]].bounds; }
+    BoardRect boundsAt(size_t position) const { return boundsOf(order_[position]); }
     bool coveredAt(size_t position) const { return slots_[order_[position]].covered; }
     // Everything drawn since the last clear, in drawing order, covered operations included: a
     // copy made when asked, for checking what was drawn.
@@ -146,31 +151,48 @@ public:
 
 private:
     // An operation as the picture keeps it: its look a number in looks_, its text a stretch of
-    // texts_ that the copies drawAgain makes share.
+    // texts_ that the copies drawAgain makes share. Its bounds are not kept but worked out
+    // from its points as the surface made them: a text's x2 and y2 (always 0 as drawn) hold
+    // its right and bottom instead. An operation whose bounds or points do not follow that
+    // rule (put together by hand) has them kept as given in exact_, by slot.
     struct StoredOp {
-        BoardRect bounds;
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         std::uint32_t textBegin = 0, textLength = 0;
         std::uint32_t look = 0;
         DrawKind kind = DrawKind::Line;
+        bool exactAside = false;
     };
-    static_assert(sizeof(StoredOp) == 48);
+    static_assert(sizeof(StoredOp) == 32);
+    // The points and bounds of an operation as appended, where the rule does not give them.
+    struct ExactShape {
+        float x2 = 0, y2 = 0;
+        BoardRect bounds;
+    };
+    // What the index files an operation by: its kind, points and bounds.
+    struct Shape {
+        DrawKind kind;
+        float x1, y1, x2, y2;
+        BoardRect bounds;
+    };
+    Shape shapeOf(std::uint32_t slot) const;
+    BoardRect boundsOf(std::uint32_t slot) const;
     // What every new picture starts with: no layers, and a repaint.
     void startPicture();
     // Files the operations appended since the index was last asked: all at once into a new
     // bulk index when they are many against it, else into the small part beside it.
     void fileIndex() const;
+    bool bulkFilingDue() const;
     void fileInSmallPart(std::uint32_t slot) const;
     // Whether the slot's operation is in the picture now (and not only in the one set aside).
     bool inPicture(std::uint32_t slot) const;
     // A slot whose operation left the picture for good: its index entries go stale.
     void freeSlot(std::uint32_t slot);
     void freeUnreplayed(size_t upTo);
-    static size_t indexEntriesOf(const StoredOp& op);
+    size_t indexEntriesOf(std::uint32_t slot) const;
     void rebuildIndexIfStale();
     void clearIndex();
     struct Layer {
-        size_t begin = 0, end = 0; // positions in the picture
+        std::uint32_t begin = 0, end = 0; // positions in the picture
     };
     bool hides(const Layer& fresh, const Layer& old) const;
 
@@ -180,11 +202,13 @@ private:
     // picture itself is the list of slots in drawing order.
     ChunkedList<StoredOp> pool_;
     LookTable looks_;
-    std::string texts_;
+    TextStore texts_;
     size_t textsInUse_ = 0; // bytes of texts_ the operations in use hold, shared ones each time
-    DrawOpView viewOf(const StoredOp& op) const;
-    StoredOp stored(const DrawOp& op);
-    void appendStored(const StoredOp& op);
+    std::unordered_map<std::uint32_t, ExactShape> exact_;
+    DrawOpView viewOf(std::uint32_t slot) const;
+    // Keeps op's text and look, and its points and bounds in op or in exact.
+    StoredOp stored(const DrawOp& op, ExactShape& exact);
+    void appendStored(const StoredOp& op, const ExactShape* exact);
     // Writes the texts of the operations in use anew once those of freed ones outweigh them.
     void compactTextsIfWasted();
     // Eight bytes, since every redraw goes through all of them.
@@ -198,11 +222,13 @@ private:
     };
     static_assert(sizeof(SlotState) == 8);
     static constexpr std::uint32_t kNotInPicture = ~std::uint32_t{0};
-    std::vector<SlotState> slots_;
+    // A big picture's size is not known before it is drawn: these grow by chunks, and never
+    // need room for themselves twice over.
+    ChunkedList<SlotState> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<std::uint32_t> order_;
+    ChunkedList<std::uint32_t> order_;
     // The picture before the last clearKeepingPrevious, and how far replay has taken from it.
-    std::vector<std::uint32_t> previousOrder_;
+    ChunkedList<std::uint32_t> previousOrder_;
     size_t previousTaken_ = 0;
     std::uint64_t clears_ = 0;
     int widestPen_ = 0;
@@ -246,7 +272,7 @@ private:
     bool inLayer_ = false;
     bool lastLayerCovered_ = false;
     std::uint64_t layerKey_ = 0;
-    size_t layerBegin_ = 0;
+    std::uint32_t layerBegin_ = 0;
 };
 
 } // namespace virlo

@@ -1,7 +1,5 @@
 #include "platform/surface.h"
 
-#include <algorithm>
-
 namespace virlo {
 
 void Surface::setObserver(SurfaceObserver* observer) {
@@ -61,7 +59,7 @@ DrawOp twoPointOp(DrawKind kind, float x1, float y1, float x2, float y2) {
     op.y1 = y1;
     op.x2 = x2;
     op.y2 = y2;
-    op.bounds = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    op.bounds = shapeBounds(kind, x1, y1, x2, y2);
     return op;
 }
 } // namespace
@@ -85,7 +83,7 @@ void Surface::circle(float cx, float cy, float radius) {
     op.y1 = cy;
     op.x2 = radius;
     op.fill = fill();
-    op.bounds = {cx - radius, cy - radius, cx + radius, cy + radius};
+    op.bounds = shapeBounds(DrawKind::Circle, cx, cy, radius, 0);
     append(std::move(op));
     setCurrentPosition(cx, cy);
 }

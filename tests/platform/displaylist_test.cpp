@@ -1,7 +1,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 #include <thread>
@@ -123,7 +125,56 @@ QString differenceBetween(const DisplayList& picture, const PlainPicture& plain)
     return {};
 }
 
+// Whether two operations hold the same bits: a NaN and a negative zero are told apart from any
+// other number.
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool sameBits(const BoardRect& a, const BoardRect& b) {
+    return sameBits(a.left, b.left) && sameBits(a.top, b.top) && sameBits(a.right, b.right) &&
+           sameBits(a.bottom, b.bottom);
+}
+
+bool sameBits(const DrawOp& a, const DrawOp& b) {
+    return a.kind == b.kind && sameBits(a.x1, b.x1) && sameBits(a.y1, b.y1) &&
+           sameBits(a.x2, b.x2) && sameBits(a.y2, b.y2) && sameBits(a.bounds, b.bounds) &&
+           a.pen == b.pen && a.fill == b.fill && a.font == b.font && a.text == b.text;
+}
+
+// Every way the picture gives an operation back, against the operations it should hold.
+QString bitDifferenceBetween(const DisplayList& picture, const std::vector<DrawOp>& expected) {
+    if (picture.opCount() != expected.size())
+        return QString("%1 operations against %2").arg(picture.opCount()).arg(expected.size());
+    const std::vector<DrawOp>& copies = picture.ops();
+    for (size_t k = 0; k < expected.size(); ++k) {
+        const DrawOp& op = expected[k];
+        const DrawOpView view = picture.viewAt(k);
+        const bool viewSame = view.kind == op.kind && sameBits(view.x1, op.x1) &&
+                              sameBits(view.y1, op.y1) && sameBits(view.x2, op.x2) &&
+                              sameBits(view.y2, op.y2) && sameBits(view.bounds, op.bounds) &&
+                              view.text == op.text;
+        if (!sameBits(picture.opAt(k), op) || !sameBits(copies[k], op) || !viewSame ||
+            !sameBits(picture.boundsAt(k), op.bounds))
+            return QString("operation %1").arg(k);
+    }
+    return {};
+}
+
+struct BoundsHeard : PictureObserver {
+    std::vector<BoardRect> drawn;
+    void surfaceCleared() override {}
+    void surfaceDrawn(const BoardRect& bounds) override { drawn.push_back(bounds); }
+};
+
+DrawOp handMade(DrawKind kind, float x1, float y1, float x2, float y2, BoardRect bounds,
+                std::string text = {}) {
+    return {kind, false, x1, y1, x2, y2, Pen{}, Fill{}, Font{}, std::move(text), bounds};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(DrawOp)
 
 class DisplayListTest : public QObject {
     Q_OBJECT
@@ -310,6 +361,189 @@ private slots:
         QVERIFY(!expected.empty());
         for (const auto& answer : found)
             QVERIFY(answer == expected);
+    }
+    // Operations put together by hand, whose bounds are not what the surface would have made
+    // of their points, come back bit for bit as appended, placed from a recording, drawn
+    // again and moved back in by a redraw; a slot they leave takes no bounds of theirs to the
+    // operation drawn in it next, and the index finds them by the bounds they were given.
+    void opsOfAnyShapeComeBackAsAppended_data() {
+        QTest::addColumn<DrawOp>("op");
+        const float nan = std::nanf("");
+        QTest::newRow("a text with a second point")
+            << handMade(DrawKind::Text, 5, 6, 3, 4, {5, 6, 50, 16}, "Metode");
+        QTest::newRow("a text whose bounds begin elsewhere")
+            << handMade(DrawKind::Text, 5, 6, 0, 0, {4, 6, 50, 16}, "Metode");
+        QTest::newRow("a text at a negative zero")
+            << handMade(DrawKind::Text, 0, 6, 0, 0, {-0.0f, 6, 50, 16}, "Metode");
+        QTest::newRow("a text as the surface draws it")
+            << handMade(DrawKind::Text, 5, 6, 0, 0, {5, 6, 50, 16}, "Metode");
+        QTest::newRow("a rectangle with wider bounds")
+            << handMade(DrawKind::Rectangle, 0, 0, 10, 10, {-1, -1, 11, 11});
+        QTest::newRow("a rectangle between zeros of both signs")
+            << handMade(DrawKind::Rectangle, 0, 0, -0.0f, -0.0f, {-0.0f, -0.0f, 0, 0});
+        QTest::newRow("a line of no bounds") << handMade(DrawKind::Line, 0, 0, 10, 10, {});
+        QTest::newRow("a line from no number")
+            << handMade(DrawKind::Line, nan, 2, 30, 40, {1, 2, 30, 40});
+        QTest::newRow("a circle of no radius")
+            << handMade(DrawKind::Circle, 1, 2, nan, 0, {nan, nan, nan, nan});
+        QTest::newRow("a circle with its bounds turned round")
+            << handMade(DrawKind::Circle, 100, 100, 5, 0, {105, 105, 95, 95});
+    }
+    void opsOfAnyShapeComeBackAsAppended() {
+        QFETCH(DrawOp, op);
+        DisplayList picture;
+        BoundsHeard heard;
+        picture.setObserver(&heard);
+        picture.append(op);
+        std::vector<DrawOp> recorded{op};
+        picture.placeRecorded(recorded, 0, 1);
+        picture.drawAgain(0, 2);
+        QCOMPARE(heard.drawn.size(), size_t{4});
+        for (const BoardRect& bounds : heard.drawn)
+            QVERIFY(sameBits(bounds, op.bounds));
+        std::vector<DrawOp> expected(4, op);
+        QString difference = bitDifferenceBetween(picture, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // The first two passed over; what is drawn next takes their slots.
+        picture.clearKeepingPrevious();
+        QVERIFY(picture.replay(2, 4));
+        const DrawOp plain =
+            handMade(DrawKind::Rectangle, 200, 300, 220, 310, {200, 300, 220, 310});
+        picture.append(plain);
+        picture.append(plain);
+        expected = {op, op, plain, plain};
+        difference = bitDifferenceBetween(picture, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        std::vector<std::uint32_t> found;
+        for (const BoardRect& area : {BoardRect{205, 305, 206, 306}, op.bounds}) {
+            picture.opsMeeting(area, 0, found);
+            QVERIFY(found == meetingByDefinition(picture, area, 0));
+        }
+        picture.setObserver(nullptr);
+    }
+
+    // Random redraws of operations of every shape, by hand and by the surface, with long texts
+    // that pile up until those passed over are thrown out: every operation comes back as it
+    // was appended, and the index answers as its definition does.
+    void opsOfAnyShapeSurviveRedraws() {
+        test::FixedMetrics metrics;
+        Surface s(metrics);
+        DisplayList& picture = s.picture();
+        std::vector<DrawOp> expected, previous;
+        std::mt19937 random(11);
+        auto number = [&]() -> float {
+            switch (random() % 12) {
+            case 0:
+                return std::nanf("");
+            case 1:
+                return -0.0f;
+            case 2:
+                return 0.0f;
+            case 3:
+                return std::numeric_limits<float>::infinity();
+            default:
+                return static_cast<float>(static_cast<int>(random() % 6000) - 3000) / 4;
+            }
+        };
+        const std::string letters(3000, 'x');
+        auto draw = [&](int count) {
+            for (int k = 0; k < count; ++k) {
+                const size_t before = picture.opCount();
+                if (random() % 2 == 0) {
+                    const float x = static_cast<float>(random() % 4000), y = x / 2;
+                    s.rectangle(x, y, x + 90, y + 40);
+                    s.setCurrentPosition(x + 2, y + 2);
+                    s.print(letters.substr(0, 1 + random() % letters.size()));
+                    s.circle(x, y, number());
+                } else {
+                    const auto kind = static_cast<DrawKind>(random() % 4);
+                    DrawOp op = handMade(kind, number(), number(), number(), number(),
+                                         {number(), number(), number(), number()});
+                    if (kind == DrawKind::Text)
+                        op.text = letters.substr(0, random() % letters.size());
+                    if (random() % 2 == 0) {
+                        picture.append(op);
+                    } else {
+                        std::vector<DrawOp> recorded{op, op};
+                        picture.placeRecorded(recorded, 1, 2);
+                    }
+                }
+                for (size_t n = expected.size(); n < picture.opCount(); ++n)
+                    expected.push_back(picture.opAt(n));
+                if (random() % 4 == 0) {
+                    picture.drawAgain(before, picture.opCount());
+                    for (size_t n = before, end = expected.size(); n < end; ++n)
+                        expected.push_back(expected[n]);
+                }
+            }
+        };
+        auto compare = [&] {
+            const QString difference = bitDifferenceBetween(picture, expected);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            std::vector<std::uint32_t> found;
+            for (const BoardRect& area : {BoardRect{0, 0, 300, 300}, BoardRect{-800, -800, 0, 0},
+                                          BoardRect{1000, 500, 5000, 2500}}) {
+                picture.opsMeeting(area, 1, found);
+                QVERIFY(found == meetingByDefinition(picture, area, 1));
+            }
+        };
+        draw(1500);
+        compare();
+        for (int round = 0; round < 6; ++round) {
+            previous = std::move(expected);
+            expected.clear();
+            picture.clearKeepingPrevious();
+            for (size_t begin = 0; begin < previous.size();) {
+                const size_t end = std::min(previous.size(), begin + 1 + random() % 300);
+                if (random() % 3 == 0) {
+                    QVERIFY(picture.replay(begin, end));
+                    expected.insert(expected.end(), previous.begin() + static_cast<long>(begin),
+                                    previous.begin() + static_cast<long>(end));
+                }
+                draw(static_cast<int>(random() % 40));
+                begin = end;
+            }
+            compare();
+        }
+    }
+    // Texts short and long, some longer than the picture keeps side by side, read back whole
+    // after the picture is cleared and drawn again in the room it kept, and after those
+    // passed over are thrown out.
+    void textsOfAnyLengthReadBackWhole() {
+        test::FixedMetrics metrics;
+        Surface s(metrics);
+        DisplayList& picture = s.picture();
+        const size_t megabyte = size_t{1} << 20;
+        std::vector<std::string> texts;
+        for (const size_t length : {size_t{1}, megabyte - 1, size_t{2}, megabyte, megabyte + 1,
+                                    size_t{7}, 3 * megabyte, megabyte / 2, megabyte / 2 + 1})
+            texts.push_back(std::string(length, static_cast<char>('a' + texts.size())));
+        auto drawAll = [&] {
+            for (const std::string& text : texts) {
+                s.setCurrentPosition(0, 0);
+                s.print(text);
+            }
+        };
+        auto readsBack = [&](size_t first, size_t count) {
+            if (picture.opCount() != count)
+                return false;
+            for (size_t k = 0; k < count; ++k)
+                if (picture.viewAt(k).text != texts[(first + k) % texts.size()])
+                    return false;
+            return true;
+        };
+        drawAll();
+        QVERIFY(readsBack(0, texts.size()));
+        picture.clear();
+        drawAll();
+        drawAll();
+        QVERIFY(readsBack(0, 2 * texts.size()));
+        // The first drawing passed over: its texts are thrown out, the second's kept.
+        picture.clearKeepingPrevious();
+        QVERIFY(picture.replay(texts.size() + 3, 2 * texts.size()));
+        QVERIFY(readsBack(3, texts.size() - 3));
     }
 };
 

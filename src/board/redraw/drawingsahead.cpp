@@ -70,8 +70,7 @@ bool DrawingsAhead::startCells(App& app, unsigned threads, CellLayouts* kept) {
         stateLeftOn(app.canvas, [&](Surface& probe) { leaveAsCellDrawingDoes(probe, app.state); });
     makeWorkers(app, cellStart_);
 
-    cells_.clear();
-    cells_.resize(chunksFor(static_cast<size_t>(count), kCellsPerChunk));
+    cells_.reset(chunksFor(static_cast<size_t>(count), kCellsPerChunk));
     boxes_.assign(static_cast<size_t>(count), Box{});
     placed_.assign(static_cast<size_t>(count), false);
     measured_.clear();
@@ -79,7 +78,7 @@ bool DrawingsAhead::startCells(App& app, unsigned threads, CellLayouts* kept) {
         measured_.reserve(static_cast<size_t>(count) - kept_->size());
     currentCells_ = kNoChunk;
     cellWork_ = std::make_unique<ChunkedWork>(
-        cells_.size(), threads_ - 1, kChunksAhead * threads_,
+        cells_.list.size(), threads_ - 1, kChunksAhead * threads_,
         [this, &app](unsigned worker, size_t chunk) { drawCells(app, worker, chunk); });
     // Nothing asks for a cell by its name while the cells are drawn, and the links look them up:
     // the index of the names (which an open, or a compressing, leaves to be followed through
@@ -99,7 +98,9 @@ void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
     const State& s = app.state;
     const TextList& items = app.store.itemList;
     const CellLayouts* kept = kept_;
-    Chunk<Cell>& out = cells_[chunk];
+    if (worker != 0)
+        cells_.releaseUsed();
+    Chunk<Cell>& out = cells_.list[chunk];
     const size_t first = chunk * kCellsPerChunk;
     const size_t last = std::min(first + kCellsPerChunk, static_cast<size_t>(items.count()));
     out.items.resize(last - first);
@@ -130,17 +131,32 @@ void DrawingsAhead::drawCells(App& app, unsigned worker, size_t chunk) {
     canvas.picture().recordInto(nullptr);
 }
 
+template <class Item> void DrawingsAhead::Chunks<Item>::reset(size_t count) {
+    list.clear();
+    list.resize(count);
+    used = 0;
+    released = 0;
+}
+
+template <class Item> void DrawingsAhead::Chunks<Item>::releaseUsed() {
+    size_t k = released.load();
+    while (k < used.load()) {
+        if (released.compare_exchange_weak(k, k + 1))
+            list[k++] = Chunk<Item>();
+    }
+}
+
 template <class Item>
-Item& DrawingsAhead::itemAt(std::vector<Chunk<Item>>& chunks, size_t perChunk, ChunkedWork& work,
+Item& DrawingsAhead::itemAt(Chunks<Item>& chunks, size_t perChunk, ChunkedWork& work,
                             size_t& current, int i) {
     const size_t chunk = static_cast<size_t>(i) / perChunk;
     if (chunk != current) {
-        if (current < chunks.size())
-            chunks[current] = Chunk<Item>();
+        // Chunks are put in in rising order: the redraw is done with every one before.
+        chunks.used.store(chunk);
         work.waitFor(chunk);
         current = chunk;
     }
-    return chunks[chunk].items[static_cast<size_t>(i) % perChunk];
+    return chunks.list[chunk].items[static_cast<size_t>(i) % perChunk];
 }
 
 CellGrowth DrawingsAhead::placeCell(App& app, int i) {
@@ -158,7 +174,7 @@ CellGrowth DrawingsAhead::placed(App& app, int i, Cell& cell) {
     growSurfaceAsCell(app, cell.growth);
     if (cell.growth.boxed) {
         canvas.picture().beginLayer(static_cast<std::uint64_t>(i));
-        canvas.picture().placeRecorded(cells_[currentCells_].ops, cell.begin, cell.end);
+        canvas.picture().placeRecorded(cells_.list[currentCells_].ops, cell.begin, cell.end);
         canvas.picture().endLayer();
         if (!cell.boxUnchanged)
             app.store.sizeList.replace(i, std::move(cell.box));
@@ -184,7 +200,7 @@ void DrawingsAhead::startLinks(App& app, const std::vector<DrawingId>& cellIds) 
         dropper_.reset();
     }
     // The boxes read ahead, and the rest read here, are what hit testing reads.
-    cells_.clear();
+    cells_.reset(0);
     const TextList& sizes = app.store.sizeList;
     const auto boxes = static_cast<size_t>(sizes.count());
     boxes_.resize(boxes);
@@ -197,12 +213,11 @@ void DrawingsAhead::startLinks(App& app, const std::vector<DrawingId>& cellIds) 
     linkStart_ = stateLeftOn(app.canvas, leaveAsLinkDrawingDoes);
     for (Worker& worker : workers_)
         worker.surface->setPenState(linkStart_);
-    links_.clear();
-    links_.resize(chunksFor(static_cast<size_t>(app.store.linkList.count()), kLinksPerChunk));
+    links_.reset(chunksFor(static_cast<size_t>(app.store.linkList.count()), kLinksPerChunk));
     currentLinks_ = kNoChunk;
-    if (!links_.empty())
+    if (!links_.list.empty())
         linkWork_ = std::make_unique<ChunkedWork>(
-            links_.size(), threads_ - 1, kChunksAhead * threads_,
+            links_.list.size(), threads_ - 1, kChunksAhead * threads_,
             [this, &app](unsigned worker, size_t chunk) { drawLinks(app, worker, chunk); },
             // Each thread lets go of its metrics and what they learnt itself.
             [this](unsigned worker) { workers_[worker] = Worker(); });
@@ -221,7 +236,9 @@ void DrawingsAhead::keepMeasuredLayouts() {
 void DrawingsAhead::drawLinks(App& app, unsigned worker, size_t chunk) {
     Surface& canvas = *workers_[worker].surface;
     const Store& store = app.store;
-    Chunk<Link>& out = links_[chunk];
+    if (worker != 0)
+        links_.releaseUsed();
+    Chunk<Link>& out = links_.list[chunk];
     const size_t first = chunk * kLinksPerChunk;
     const size_t last =
         std::min(first + kLinksPerChunk, static_cast<size_t>(store.linkList.count()));
@@ -274,7 +291,7 @@ bool DrawingsAhead::placeLink(App& app, int j) {
     Surface& canvas = app.canvas;
     if (!link.drawn || !sameDrawingLook(linkStart_.look, canvas.penState().look))
         return false;
-    canvas.picture().placeRecorded(links_[currentLinks_].ops, link.begin, link.end);
+    canvas.picture().placeRecorded(links_.list[currentLinks_].ops, link.begin, link.end);
     if (!link.boxUnchanged)
         app.store.linkSizeList.replace(j, std::move(link.box));
     restoreAfter(canvas, link.after, link.begin == link.end);
@@ -290,8 +307,8 @@ void DrawingsAhead::finish() {
     dropper_.reset();
     cellWork_.reset();
     linkWork_.reset();
-    cells_.clear();
-    links_.clear();
+    cells_.reset(0);
+    links_.reset(0);
     boxes_.clear();
     placed_.clear();
     measured_.clear();

@@ -9,6 +9,7 @@
 // that line, which only this drawing of it could have changed.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -106,17 +107,26 @@ private:
         std::vector<DrawOp> ops;
         std::vector<Item> items;
     };
+    // The chunks of one kind, and how far the redraw has put them in. The other threads let go
+    // of those it is done with, each once, as they begin on another: letting go of thousands of
+    // texts would take much of the redraw's own time.
+    template <class Item> struct Chunks {
+        std::vector<Chunk<Item>> list;
+        std::atomic<size_t> used{0};     // the chunks before this one are put in
+        std::atomic<size_t> released{0}; // the chunks before this one are let go
+        // Only while no thread works on them.
+        void reset(size_t count);
+        void releaseUsed();
+    };
     void makeWorkers(App& app, const PenState& start);
     void drawCells(App& app, unsigned worker, size_t chunk);
     void drawLinks(App& app, unsigned worker, size_t chunk);
     void keepMeasuredLayouts();
     // What placeCell puts in the picture and writes.
     CellGrowth placed(App& app, int i, Cell& cell);
-    // Item i, its chunk waited for. The chunk before is let go: what the threads make is let go
-    // as soon as it is put in, so their arenas of memory stay small.
+    // Item i, its chunk waited for; the chunks before it are left to the threads to let go.
     template <class Item>
-    Item& itemAt(std::vector<Chunk<Item>>& chunks, size_t perChunk, ChunkedWork& work,
-                 size_t& current, int i);
+    Item& itemAt(Chunks<Item>& chunks, size_t perChunk, ChunkedWork& work, size_t& current, int i);
 
     static constexpr size_t kNoChunk = ~size_t{0};
     unsigned threads_ = 0;
@@ -124,8 +134,8 @@ private:
     std::vector<Worker> workers_;
     // The state each drawing is drawn from ahead.
     PenState cellStart_, linkStart_;
-    std::vector<Chunk<Cell>> cells_;
-    std::vector<Chunk<Link>> links_;
+    Chunks<Cell> cells_;
+    Chunks<Link> links_;
     size_t currentCells_ = kNoChunk, currentLinks_ = kNoChunk;
     // The parsed boxes of the cells, those written by placing them ahead set in placed_.
     std::vector<Box> boxes_;

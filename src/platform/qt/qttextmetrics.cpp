@@ -32,9 +32,11 @@ QtTextMetrics::Measured& QtTextMetrics::measuredFor(const Font& font) const {
         return last_->second;
     auto key = std::make_pair(font.name, font.bold);
     auto it = cache_.find(key);
-    if (it == cache_.end())
-        it = cache_.emplace(key, Measured{std::make_unique<QFontMetricsF>(referenceFont(font)), {}})
-                 .first;
+    if (it == cache_.end()) {
+        auto metrics = std::make_unique<QFontMetricsF>(referenceFont(font));
+        const double height = metrics->height();
+        it = cache_.emplace(key, Measured{std::move(metrics), {}, height}).first;
+    }
     last_ = &*it;
     return it->second;
 }
@@ -112,7 +114,7 @@ double QtTextMetrics::textWidthMm(const Font& font, std::string_view text) const
 }
 
 double QtTextMetrics::lineHeightMm(const Font& font) const {
-    return measuredFor(font).metrics->height() * millimetresPerReferencePixel(font.size);
+    return measuredFor(font).height * millimetresPerReferencePixel(font.size);
 }
 
 } // namespace virlo

@@ -41,6 +41,9 @@ private:
     struct Measured {
         std::unique_ptr<QFontMetricsF> metrics;
         std::unordered_map<std::string, double, StringHash, std::equal_to<>> widths;
+        // The line height at the reference size, asked once: Qt finds it under a lock that
+        // every thread measuring shares, and a redraw asks it for every line it prints.
+        double height = 0;
     };
     Measured& measuredFor(const Font& font) const;
     // The width of text at the reference size, in pixels: shaped whole and kept, or summed

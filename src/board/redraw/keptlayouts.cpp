@@ -49,7 +49,7 @@ const CellLayouts::Entry* CellLayouts::entryOf(std::string_view name, std::strin
         return nullptr;
     const size_t mask = slots_.size() - 1;
     const auto low = static_cast<std::uint32_t>(hash);
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = low & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t k = slots_[slot];
         if (k == 0)
             return nullptr;
@@ -60,13 +60,13 @@ const CellLayouts::Entry* CellLayouts::entryOf(std::string_view name, std::strin
 }
 
 void CellLayouts::file(std::uint32_t k) {
-    if (2 * (entries_.size()) > slots_.size()) {
+    if (2 * entries_.size() > slots_.size()) {
         fileAll();
         return;
     }
     const size_t mask = slots_.size() - 1;
-    const Entry& entry = entries_[k];
-    size_t slot = hashOf(entry.name(), entry.description()) & mask;
+    // The slot is told by the low bits of the hash, which the entry keeps.
+    size_t slot = entries_[k].hash & mask;
     while (slots_[slot] != 0)
         slot = (slot + 1) & mask;
     slots_[slot] = k + 1;
@@ -77,14 +77,8 @@ void CellLayouts::fileAll() {
     while (size < 2 * entries_.size())
         size *= 2;
     slots_.assign(size, 0);
-    const size_t mask = size - 1;
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        const Entry& entry = entries_[k];
-        size_t slot = hashOf(entry.name(), entry.description()) & mask;
-        while (slots_[slot] != 0)
-            slot = (slot + 1) & mask;
-        slots_[slot] = static_cast<std::uint32_t>(k + 1);
-    }
+    for (size_t k = 0; k < entries_.size(); ++k)
+        file(static_cast<std::uint32_t>(k));
 }
 
 const CellLayout* CellLayouts::find(const LayoutContext& context, std::string_view name,

@@ -14,12 +14,6 @@ BoardRect BoardRect::united(const BoardRect& o) const {
             std::max(bottom, o.bottom)};
 }
 
-BoardRect shapeBounds(DrawKind kind, float x1, float y1, float x2, float y2) {
-    if (kind == DrawKind::Circle)
-        return {x1 - x2, y1 - x2, x1 + x2, y1 + x2};
-    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-}
-
 void DisplayList::clear() {
     order_.clear();
     previousOrder_.clear();
@@ -62,9 +56,11 @@ void DisplayList::startPicture() {
 void DisplayList::clearKeepingPrevious() {
     // What the picture before this one did not take back is gone for good.
     freeUnreplayed(previousOrder_.size());
-    // The slots' positions now point past the new picture's end, or at other slots, until
-    // replayed.
     previousOrder_ = std::move(order_);
+    order_.clear();
+    // The new picture is mostly the old one again: room for it at once. The slots' positions
+    // now point past its end, or at other slots, until replayed.
+    order_.reserve(previousOrder_.size());
     previousTaken_ = 0;
     startPicture();
 }
@@ -79,11 +75,19 @@ bool DisplayList::replay(size_t begin, size_t end) {
         // widestPen_, which the last picture left.
         slots_[slot].covered = false;
         slots_[slot].position = static_cast<std::uint32_t>(order_.size());
-        order_.push_back(slot);
+        appendToOrder(slot);
     }
     previousTaken_ = end;
     ++changes_;
     return true;
+}
+
+void DisplayList::appendToOrder(std::uint32_t slot) {
+    // Doubling would leave up to half of a big first picture's room unused, and hold both the
+    // old room and the new while it grows.
+    if (order_.size() == order_.capacity())
+        order_.reserve(std::max<size_t>(order_.size() + order_.size() / 4, 4096));
+    order_.push_back(slot);
 }
 
 void DisplayList::freeUnreplayed(size_t upTo) {
@@ -200,20 +204,6 @@ DisplayList::StoredOp DisplayList::stored(const DrawOp& op, ExactShape& exact) {
     return kept;
 }
 
-BoardRect DisplayList::boundsOf(std::uint32_t slot) const {
-    const StoredOp& op = pool_[slot];
-    if (op.exactAside)
-        return exact_.find(slot)->second.bounds;
-    if (op.kind == DrawKind::Text)
-        return {op.x1, op.y1, op.x2, op.y2};
-    return shapeBounds(op.kind, op.x1, op.y1, op.x2, op.y2);
-}
-
-DisplayList::Shape DisplayList::shapeOf(std::uint32_t slot) const {
-    const StoredOp& op = pool_[slot];
-    return {op.kind, op.x1, op.y1, op.x2, op.y2, boundsOf(slot)};
-}
-
 void DisplayList::appendStored(const StoredOp& op, const ExactShape* exact) {
     widestPen_ = std::max(widestPen_, looks_[op.look].pen.width);
     std::uint32_t slot;
@@ -229,7 +219,7 @@ void DisplayList::appendStored(const StoredOp& op, const ExactShape* exact) {
     }
     slots_[slot].position = static_cast<std::uint32_t>(order_.size());
     slots_[slot].covered = false;
-    order_.push_back(slot);
+    appendToOrder(slot);
     if (op.exactAside)
         exact_[slot] = *exact;
     ++changes_;

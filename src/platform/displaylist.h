@@ -5,6 +5,7 @@
 // next one instead of building them again.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -33,7 +34,11 @@ enum class DrawKind : std::uint8_t { Line, Rectangle, Circle, Text };
 
 // The bounds a line or rectangle between two points, or a circle about (x1, y1) of radius x2,
 // is drawn with: what the picture works out again instead of keeping them.
-BoardRect shapeBounds(DrawKind kind, float x1, float y1, float x2, float y2);
+inline BoardRect shapeBounds(DrawKind kind, float x1, float y1, float x2, float y2) {
+    if (kind == DrawKind::Circle)
+        return {x1 - x2, y1 - x2, x1 + x2, y1 + x2};
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
 
 struct DrawOp {
     DrawKind kind = DrawKind::Line;
@@ -174,8 +179,19 @@ private:
         float x1, y1, x2, y2;
         BoardRect bounds;
     };
-    Shape shapeOf(std::uint32_t slot) const;
-    BoardRect boundsOf(std::uint32_t slot) const;
+    Shape shapeOf(std::uint32_t slot) const {
+        const StoredOp& op = pool_[slot];
+        return {op.kind, op.x1, op.y1, op.x2, op.y2, boundsOf(slot)};
+    }
+    // Asked for every operation a repaint looks at: worked out here, where it is inlined.
+    BoardRect boundsOf(std::uint32_t slot) const {
+        const StoredOp& op = pool_[slot];
+        if (op.exactAside)
+            return exact_.find(slot)->second.bounds;
+        if (op.kind == DrawKind::Text)
+            return {op.x1, op.y1, op.x2, op.y2};
+        return shapeBounds(op.kind, op.x1, op.y1, op.x2, op.y2);
+    }
     // What every new picture starts with: no layers, and a repaint.
     void startPicture();
     // Files the operations appended since the index was last asked: all at once into a new
@@ -222,13 +238,15 @@ private:
     };
     static_assert(sizeof(SlotState) == 8);
     static constexpr std::uint32_t kNotInPicture = ~std::uint32_t{0};
-    // A big picture's size is not known before it is drawn: these grow by chunks, and never
-    // need room for themselves twice over.
+    // A big picture's size is not known before it is drawn: the slots grow by chunks, and
+    // never need room for themselves twice over. The drawing order, which every question asks,
+    // stays one array, grown by a quarter at a time (appendToOrder).
     ChunkedList<SlotState> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    ChunkedList<std::uint32_t> order_;
+    std::vector<std::uint32_t> order_;
+    void appendToOrder(std::uint32_t slot);
     // The picture before the last clearKeepingPrevious, and how far replay has taken from it.
-    ChunkedList<std::uint32_t> previousOrder_;
+    std::vector<std::uint32_t> previousOrder_;
     size_t previousTaken_ = 0;
     std::uint64_t clears_ = 0;
     int widestPen_ = 0;

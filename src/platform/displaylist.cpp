@@ -69,25 +69,27 @@ bool DisplayList::replay(size_t begin, size_t end) {
     if (begin < previousTaken_ || begin > end || end > previousOrder_.size())
         return false;
     freeUnreplayed(begin);
+    makeRoomInOrder(end - begin);
     for (size_t k = begin; k < end; ++k) {
         const std::uint32_t slot = previousOrder_[k];
         // What covers it this time is decided again at its layer's end. Its pen is within
         // widestPen_, which the last picture left.
-        slots_[slot].covered = false;
-        slots_[slot].position = static_cast<std::uint32_t>(order_.size());
-        appendToOrder(slot);
+        SlotState& state = slots_[slot];
+        state.covered = false;
+        state.position = static_cast<std::uint32_t>(order_.size());
+        order_.push_back(slot);
     }
     previousTaken_ = end;
     ++changes_;
     return true;
 }
 
-void DisplayList::appendToOrder(std::uint32_t slot) {
+void DisplayList::makeRoomInOrder(size_t more) {
     // Doubling would leave up to half of a big first picture's room unused, and hold both the
     // old room and the new while it grows.
-    if (order_.size() == order_.capacity())
-        order_.reserve(std::max<size_t>(order_.size() + order_.size() / 4, 4096));
-    order_.push_back(slot);
+    if (order_.size() + more > order_.capacity())
+        order_.reserve(
+            std::max({order_.size() + more, order_.size() + order_.size() / 4, size_t{4096}}));
 }
 
 void DisplayList::freeUnreplayed(size_t upTo) {
@@ -219,7 +221,8 @@ void DisplayList::appendStored(const StoredOp& op, const ExactShape* exact) {
     }
     slots_[slot].position = static_cast<std::uint32_t>(order_.size());
     slots_[slot].covered = false;
-    appendToOrder(slot);
+    makeRoomInOrder(1);
+    order_.push_back(slot);
     if (op.exactAside)
         exact_[slot] = *exact;
     ++changes_;

@@ -240,11 +240,11 @@ private:
     static constexpr std::uint32_t kNotInPicture = ~std::uint32_t{0};
     // A big picture's size is not known before it is drawn: the slots grow by chunks, and
     // never need room for themselves twice over. The drawing order, which every question asks,
-    // stays one array, grown by a quarter at a time (appendToOrder).
+    // stays one array, grown by a quarter at a time (makeRoomInOrder).
     ChunkedList<SlotState> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> order_;
-    void appendToOrder(std::uint32_t slot);
+    void makeRoomInOrder(size_t more);
     // The picture before the last clearKeepingPrevious, and how far replay has taken from it.
     std::vector<std::uint32_t> previousOrder_;
     size_t previousTaken_ = 0;

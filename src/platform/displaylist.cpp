@@ -245,18 +245,23 @@ void DisplayList::appendStored(const StoredOp& op, const ExactShape* exact) {
 DrawOpView DisplayList::viewOf(std::uint32_t slot) const {
     const StoredOp& op = pool_[slot];
     const PenLook& look = looks_[op.look];
-    const std::string_view text = texts_.at(op.textBegin, op.textLength);
+    // A text's second point holds its right and bottom here; as drawn it is 0.
+    float x2 = op.kind == DrawKind::Text ? 0 : op.x2, y2 = op.kind == DrawKind::Text ? 0 : op.y2;
     if (op.exactAside) {
         const ExactShape& exact = exact_.find(slot)->second;
-        return {op.kind,  op.x1,     op.y1,     exact.x2, exact.y2,
-                look.pen, look.fill, look.font, text,     exact.bounds};
+        x2 = exact.x2;
+        y2 = exact.y2;
     }
-    if (op.kind == DrawKind::Text)
-        return {op.kind,  op.x1,     op.y1,     0,    0,
-                look.pen, look.fill, look.font, text, {op.x1, op.y1, op.x2, op.y2}};
-    return {
-        op.kind,  op.x1,     op.y1,     op.x2, op.y2,
-        look.pen, look.fill, look.font, text,  shapeBounds(op.kind, op.x1, op.y1, op.x2, op.y2)};
+    return {op.kind,
+            op.x1,
+            op.y1,
+            x2,
+            y2,
+            look.pen,
+            look.fill,
+            look.font,
+            texts_.at(op.textBegin, op.textLength),
+            boundsOf(slot)};
 }
 
 DrawOp DisplayList::opAt(size_t position) const {
